@@ -1,0 +1,59 @@
+#include "platform/assets.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+namespace platform::assets {
+namespace {
+
+std::string& OverrideRoot() {
+  static std::string root;
+  return root;
+}
+
+std::string DefaultRoot() {
+#ifdef __ANDROID__
+  return "";  // relative paths open files inside the package
+#else
+  if (char* base = SDL_GetBasePath()) {
+    std::filesystem::path beside = std::filesystem::path(base) / "assets";
+    SDL_free(base);
+    std::error_code error;
+    if (std::filesystem::is_directory(beside, error)) return beside.string() + "/";
+  }
+  return std::string(FENZO_SOURCE_ASSETS) + "/";
+#endif
+}
+
+}  // namespace
+
+void SetRoot(std::string root) {
+  if (!root.empty() && root.back() != '/') root += '/';
+  OverrideRoot() = std::move(root);
+}
+
+std::string Root() {
+  static const std::string defaultRoot = DefaultRoot();
+  return OverrideRoot().empty() ? defaultRoot : OverrideRoot();
+}
+
+std::optional<std::string> Read(const std::string& relativePath) {
+  // Asset names come from our own data; still, never let one climb out of the asset folder.
+  if (relativePath.empty() || relativePath.front() == '/' ||
+      relativePath.find("..") != std::string::npos) {
+    return std::nullopt;
+  }
+  std::string path = Root() + relativePath;
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::string bytes;
+  Sint64 size = SDL_RWsize(file);
+  if (size > 0) bytes.resize(static_cast<size_t>(size));
+  size_t read = size > 0 ? SDL_RWread(file, bytes.data(), 1, bytes.size()) : 0;
+  SDL_RWclose(file);
+  if (size > 0 && read != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace platform::assets

@@ -1,0 +1,14 @@
+#pragma once
+// An RGBA colour of four floats in [0, 1].
+
+namespace platform {
+
+struct Color {
+  float r = 1.0f;
+  float g = 1.0f;
+  float b = 1.0f;
+  float a = 1.0f;
+  bool operator==(const Color&) const = default;
+};
+
+}  // namespace platform

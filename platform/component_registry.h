@@ -1,0 +1,257 @@
+#pragma once
+// Which component types a scene may name, and the scene-set fields of each.
+//
+// A component type declares its fields once, in one place:
+//
+//   static void DeclareFields(platform::Fields<CardDrop>& f) { f.Add("_id", &CardDrop::_id); }
+//
+// and is registered under its scene name with registry.Register<CardDrop>("CardDrop").
+// The member's C++ type decides which scene value it takes:
+//   int32_t, float, double      a number (integers must be whole)
+//   bool                        true / false
+//   std::string                 a text
+//   Color                       {"color": "#rrggbb" or "#rrggbbaa"}
+//   glm::vec2, glm::vec3        [x, y] / [x, y, z]
+//   Ref<SceneObject>            {"ref": "Path/To/Object"}
+//   Ref<T>, T a component       {"ref": "Path/To/Object"}: the first component of type T there
+//   std::shared_ptr<const A>    {"asset": "file under assets/"}, A loaded by AssetTraits<A>
+//   std::vector<X>              an array of X
+//   an enumeration              its integer value
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/scene_object.h"
+
+namespace platform {
+
+// A scene that cannot be built; the message names the file, the object and the field.
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A value that does not fit its field; the loader adds where it was found.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// How an asset type is made from the bytes of its file. Specialise for each asset type:
+//   template <> struct platform::AssetTraits<CardsData> {
+//     static std::shared_ptr<const CardsData> Load(const std::string& name, const std::string&
+//     bytes);
+//   };
+template <typename A>
+struct AssetTraits;
+
+// What field readers may ask of the scene being wired.
+class SceneWiring {
+ public:
+  virtual ~SceneWiring() = default;
+  virtual SceneObject* ResolveObject(const std::string& path) const = 0;
+  // The cached asset, or nullptr when it was not loaded yet.
+  virtual std::shared_ptr<const void> CachedAsset(std::type_index type,
+                                                  const std::string& name) const = 0;
+  virtual void CacheAsset(std::type_index type, const std::string& name,
+                          std::shared_ptr<const void> asset) const = 0;
+  // The bytes of a file under assets/; throws FieldError when it cannot be read.
+  virtual std::string ReadAsset(const std::string& name) const = 0;
+};
+
+template <typename M, typename Enable = void>
+struct FieldCodec;
+
+namespace detail {
+const char* KindName(const nlohmann::json& value);
+[[noreturn]] void WrongKind(const char* expected, const nlohmann::json& value);
+std::string ReferencePath(const nlohmann::json& value);
+Color ParseColor(const nlohmann::json& value);
+}  // namespace detail
+
+template <>
+struct FieldCodec<int32_t> {
+  static void Read(const nlohmann::json& v, const SceneWiring&, int32_t& out) {
+    if (!v.is_number_integer()) detail::WrongKind("a whole number", v);
+    out = v.get<int32_t>();
+  }
+};
+template <>
+struct FieldCodec<float> {
+  static void Read(const nlohmann::json& v, const SceneWiring&, float& out) {
+    if (!v.is_number()) detail::WrongKind("a number", v);
+    out = v.get<float>();
+  }
+};
+template <>
+struct FieldCodec<double> {
+  static void Read(const nlohmann::json& v, const SceneWiring&, double& out) {
+    if (!v.is_number()) detail::WrongKind("a number", v);
+    out = v.get<double>();
+  }
+};
+template <>
+struct FieldCodec<bool> {
+  static void Read(const nlohmann::json& v, const SceneWiring&, bool& out) {
+    if (!v.is_boolean()) detail::WrongKind("true or false", v);
+    out = v.get<bool>();
+  }
+};
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const nlohmann::json& v, const SceneWiring&, std::string& out) {
+    if (!v.is_string()) detail::WrongKind("a text", v);
+    out = v.get<std::string>();
+  }
+};
+template <>
+struct FieldCodec<Color> {
+  static void Read(const nlohmann::json& v, const SceneWiring&, Color& out) {
+    out = detail::ParseColor(v);
+  }
+};
+template <glm::length_t N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+  static void Read(const nlohmann::json& v, const SceneWiring&,
+                   glm::vec<N, float, glm::defaultp>& out) {
+    if (!v.is_array() || v.size() != N) {
+      detail::WrongKind(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", v);
+    }
+    for (glm::length_t i = 0; i < N; ++i) {
+      if (!v[i].is_number()) detail::WrongKind("a number in the vector", v[i]);
+      out[i] = v[i].template get<float>();
+    }
+  }
+};
+template <typename E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(const nlohmann::json& v, const SceneWiring&, E& out) {
+    if (!v.is_number_integer()) detail::WrongKind("a whole number", v);
+    out = static_cast<E>(v.get<std::underlying_type_t<E>>());
+  }
+};
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+  static void Read(const nlohmann::json& v, const SceneWiring& wiring, Ref<SceneObject>& out) {
+    std::string path = detail::ReferencePath(v);
+    SceneObject* target = wiring.ResolveObject(path);
+    if (!target) throw FieldError("unresolved reference '" + path + "'");
+    out = Ref<SceneObject>(target->shared_from_this());
+  }
+};
+template <typename T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Read(const nlohmann::json& v, const SceneWiring& wiring, Ref<T>& out) {
+    std::string path = detail::ReferencePath(v);
+    SceneObject* target = wiring.ResolveObject(path);
+    if (!target) throw FieldError("unresolved reference '" + path + "'");
+    out = target->GetComponentRef<T>();
+    if (!out) throw FieldError("object '" + path + "' has no component of the referenced type");
+  }
+};
+template <typename A>
+struct FieldCodec<std::shared_ptr<const A>> {
+  static void Read(const nlohmann::json& v, const SceneWiring& wiring,
+                   std::shared_ptr<const A>& out) {
+    if (!v.is_object() || v.size() != 1 || !v.contains("asset") || !v["asset"].is_string()) {
+      detail::WrongKind("an asset {\"asset\": \"name\"}", v);
+    }
+    std::string name = v["asset"].get<std::string>();
+    if (auto cached = wiring.CachedAsset(typeid(A), name)) {
+      out = std::static_pointer_cast<const A>(cached);
+      return;
+    }
+    try {
+      out = AssetTraits<A>::Load(name, wiring.ReadAsset(name));
+    } catch (const FieldError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw FieldError("asset '" + name + "' is invalid: " + e.what());
+    }
+    wiring.CacheAsset(typeid(A), name, out);
+  }
+};
+template <typename X>
+struct FieldCodec<std::vector<X>> {
+  static void Read(const nlohmann::json& v, const SceneWiring& wiring, std::vector<X>& out) {
+    if (!v.is_array()) detail::WrongKind("an array", v);
+    out.clear();
+    out.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      try {
+        FieldCodec<X>::Read(v[i], wiring, out[i]);
+      } catch (const FieldError& e) {
+        throw FieldError("element " + std::to_string(i) + ": " + e.what());
+      }
+    }
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const nlohmann::json&, const SceneWiring&)> read;
+};
+
+template <typename T>
+class Fields {
+ public:
+  template <typename M>
+  Fields& Add(std::string name, M T::*member) {
+    fields_.push_back(FieldInfo{
+        std::move(name), [member](Component& c, const nlohmann::json& v, const SceneWiring& w) {
+          FieldCodec<M>::Read(v, w, static_cast<T&>(c).*member);
+        }});
+    return *this;
+  }
+  std::vector<FieldInfo> Take() { return std::move(fields_); }
+
+ private:
+  std::vector<FieldInfo> fields_;
+};
+
+struct ComponentType {
+  std::string name;
+  std::function<std::shared_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+
+  const FieldInfo* FindField(const std::string& field) const {
+    for (auto& f : fields) {
+      if (f.name == field) return &f;
+    }
+    return nullptr;
+  }
+};
+
+class ComponentRegistry {
+ public:
+  template <typename T>
+  void Register(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    ComponentType type;
+    type.name = name;
+    type.create = [] { return std::make_shared<T>(); };
+    if constexpr (requires(Fields<T> & f) { T::DeclareFields(f); }) {
+      Fields<T> fields;
+      T::DeclareFields(fields);
+      type.fields = fields.Take();
+    }
+    types_[std::move(name)] = std::move(type);
+  }
+  const ComponentType* Find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, ComponentType, std::less<>> types_;
+};
+
+}  // namespace platform

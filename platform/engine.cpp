@@ -1,0 +1,274 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+
+namespace platform {
+namespace {
+Engine* gCurrent = nullptr;
+AssetCache& Assets() {
+  static AssetCache cache;
+  return cache;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options) : previous_(gCurrent) {
+  if (options.virtualClock) {
+    clock_ = std::make_unique<VirtualClock>(options.framesPerSecond);
+  } else {
+    clock_ = std::make_unique<WallClock>();
+  }
+  gCurrent = this;
+}
+
+Engine::~Engine() {
+  // Objects go first, so that their OnDestroy can cancel what they started; then every
+  // pending wait fails and its chain unwinds; then the sequences are freed.
+  std::vector<SceneObject*> roots = RootObjects();
+  for (auto* root : roots) DestroyNow(*root);
+  objects_.clear();
+  realtime_.Shutdown();
+  gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!gCurrent) throw std::logic_error("no engine is running");
+  return *gCurrent;
+}
+
+Engine* Engine::CurrentOrNull() {
+  return gCurrent;
+}
+
+namespace time {
+float TimeScale() {
+  return Engine::Current().Time().scale;
+}
+void SetTimeScale(float scale) {
+  Engine::Current().SetTimeScale(scale);
+}
+float DeltaTime() {
+  return static_cast<float>(NanosToSeconds(Engine::Current().Time().deltaNanos));
+}
+float UnscaledDeltaTime() {
+  return static_cast<float>(NanosToSeconds(Engine::Current().Time().unscaledDeltaNanos));
+}
+double GameTime() {
+  return NanosToSeconds(Engine::Current().Time().gameNanos);
+}
+double RealTime() {
+  return NanosToSeconds(Engine::Current().Time().realNanos);
+}
+int64_t FrameCount() {
+  return Engine::Current().Time().frameCount;
+}
+}  // namespace time
+
+void Engine::RunFrame() {
+  int64_t now = clock_->AdvanceToNextFrame();
+  time_.unscaledDeltaNanos = now - time_.realNanos;
+  time_.realNanos = now;
+  time_.deltaNanos =
+      static_cast<int64_t>(static_cast<double>(time_.unscaledDeltaNanos) * time_.scale);
+  time_.gameNanos += time_.deltaNanos;
+  ++time_.frameCount;
+
+  if (phases_.input) phases_.input();
+  RunUpdates();
+  realtime_.RunDue(time_.realNanos);
+  sequences_.StepFrame(time_.gameNanos, time_.frameCount);
+  if (phases_.tweens) phases_.tweens();
+  if (phases_.draw) phases_.draw();
+  sequences_.StepEndOfFrame(time_.gameNanos, time_.frameCount);
+  FlushDestroyed();
+  if (!pendingScene_.empty()) {
+    std::string name = std::exchange(pendingScene_, {});
+    try {
+      LoadSceneNow(name);
+    } catch (const SceneError& e) {
+      log::Write(std::string("Scene not loaded: ") + e.what());
+    }
+  }
+}
+
+void Engine::RunFor(double seconds) {
+  int64_t end = time_.realNanos + SecondsToNanos(seconds);
+  while (time_.realNanos < end && !quitRequested_) RunFrame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+  int64_t end = time_.realNanos + SecondsToNanos(maxSeconds);
+  while (!done()) {
+    if (time_.realNanos >= end || quitRequested_) return false;
+    RunFrame();
+  }
+  return true;
+}
+
+void Engine::RunUpdates() {
+  auto starting = std::move(pendingStart_);
+  pendingStart_.clear();
+  for (auto& weak : starting) {
+    auto component = weak.lock();
+    if (!component || component->started_ || !component->isActiveAndEnabled()) continue;
+    component->started_ = true;
+    component->Start();
+  }
+  // By index: objects made during the updates join next frame, and nothing is freed before
+  // the end of the frame.
+  const size_t count = objects_.size();
+  for (size_t i = 0; i < count; ++i) {
+    SceneObject& object = *objects_[i];
+    if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) continue;
+    const size_t componentCount = object.components_.size();
+    for (size_t c = 0; c < componentCount; ++c) {
+      Component& component = *object.components_[c];
+      if (component.started_ && component.onEnableCalled_) component.Update();
+    }
+  }
+}
+
+void Engine::QueueStart(Component& component) {
+  pendingStart_.push_back(component.weak_from_this());
+}
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  auto object = std::make_shared<SceneObject>(std::move(name));
+  object->engine_ = this;
+  object->live_ = true;
+  if (parent) object->SetParent(parent, false);
+  objects_.push_back(object);
+  return *object;
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  destroyQueue_.push_back(object.weak_from_this());
+}
+
+void Engine::FlushDestroyed() {
+  // OnDestroy may destroy more; go on until the queue stays empty.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& weak : queue) {
+      if (auto object = weak.lock()) DestroyNow(*object);
+    }
+  }
+}
+
+void Engine::DestroyNow(SceneObject& root) {
+  auto keep = root.shared_from_this();
+  if (root.live_ && root.activeInHierarchy()) {
+    root.live_ = false;  // no re-activation from callbacks while going away
+    root.activeSelf_ = true;
+    root.RunActivation(false);
+  }
+  std::vector<SceneObject*> tree;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    tree.push_back(o);
+    for (auto* child : o->children_) stack.push_back(child);
+  }
+  for (auto* o : tree) {
+    o->live_ = false;
+    o->destroyRequested_ = true;
+    for (auto& component : o->components_) {
+      sequences_.StopAllOwnedBy(component.get());
+      if (component->destroyed_) continue;
+      component->destroyed_ = true;
+      if (component->awoken_) component->OnDestroy();
+    }
+  }
+  root.Detach();
+  for (auto* o : tree) Unregister(*o);
+}
+
+void Engine::Unregister(SceneObject& object) {
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [&](const auto& p) { return p.get() == &object; });
+  if (it != objects_.end()) objects_.erase(it);
+}
+
+SceneObject* Engine::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (auto& object : objects_) {
+    if (object->parent_ || object->destroyRequested_ || object->name() != rootName) continue;
+    if (slash == std::string_view::npos) return object.get();
+    if (auto* found = object->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  for (auto& object : objects_) {
+    if (object->tag() == tag && object->activeInHierarchy() && !object->destroyRequested_) {
+      found.push_back(object.get());
+    }
+  }
+  return found;
+}
+
+std::vector<SceneObject*> Engine::RootObjects() const {
+  std::vector<SceneObject*> roots;
+  for (auto& object : objects_) {
+    if (!object->parent_) roots.push_back(object.get());
+  }
+  return roots;
+}
+
+void Engine::LoadScene(std::string name) {
+  pendingScene_ = std::move(name);
+}
+
+void Engine::ReloadScene() {
+  pendingScene_ = activeScene_;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  std::string fileName = "scenes/" + name + ".json";
+  auto text = assets::Read(fileName);
+  if (!text) throw SceneError(fileName + ": cannot be read");
+  LoadSceneFromText(name, *text);
+}
+
+void Engine::LoadSceneFromText(const std::string& name, const std::string& text) {
+  // The new scene is built and checked before the old one goes, so a refused scene leaves the
+  // running one alone.
+  auto objects = BuildScene(name + ".json", text, registry_, Assets());
+  ReplaceScene(name, std::move(objects));
+}
+
+void Engine::ReplaceScene(const std::string& name,
+                          std::vector<std::shared_ptr<SceneObject>> objects) {
+  for (auto* root : RootObjects()) {
+    if (!root->persistent_) DestroyNow(*root);
+  }
+  FlushDestroyed();
+  activeScene_ = name;
+  Adopt(std::move(objects));
+}
+
+void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {
+  for (auto& object : objects) {
+    object->engine_ = this;
+    object->live_ = true;
+    objects_.push_back(object);
+  }
+  for (auto& object : objects) {
+    if (!object->parent_ && object->activeSelf_ && !object->destroyRequested_) {
+      object->RunActivation(true);
+    }
+  }
+}
+
+}  // namespace platform

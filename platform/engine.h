@@ -1,0 +1,131 @@
+#pragma once
+// The host: owns the scene objects, the clock, the timer queue of real-time waits and the
+// frame-stepped sequences, and runs the frame.
+//
+// The order of one frame (RunFrame), all on this one thread:
+//   1. time: the clock advances; the last frame's duration, game time and real time update
+//   2. input: pointer and key events are delivered
+//   3. updates: Start for components that have not started, then Update for every active,
+//      enabled component
+//   4. real-time continuations: due waits and cancelled waits resume
+//   5. sequences: frame-stepped sequences whose wait is over resume
+//   6. tweens
+//   7. drawing
+//   8. end-of-frame waits resume
+//   9. deferred destruction: objects destroyed during the frame go away
+//  10. a requested scene load replaces the current scene
+// Only what existed when a phase began runs in that phase; what a phase starts waits its turn.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/component_registry.h"
+#include "platform/realtime.h"
+#include "platform/scene_object.h"
+#include "platform/sequence.h"
+#include "platform/time.h"
+
+namespace platform {
+
+struct EngineOptions {
+  bool virtualClock = true;
+  int framesPerSecond = 60;  // of the virtual clock
+};
+
+// Phases that later layers plug in (input, tweens, drawing); empty ones are skipped.
+struct FramePhases {
+  std::function<void()> input;
+  std::function<void()> tweens;
+  std::function<void()> draw;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine; there is one at a time.
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  void RunFrame();
+  // Runs frames until `seconds` of real time have passed (virtual clock) or quit is asked.
+  void RunFor(double seconds);
+  // Runs frames until `done` answers true; false if `maxSeconds` of real time passed first.
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+
+  const FrameTime& Time() const { return time_; }
+  void SetTimeScale(float scale) { time_.scale = scale; }
+  bool HasVirtualClock() const { return clock_->IsVirtual(); }
+
+  // Objects made by code; live at once, under `parent` or at the scene root.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Destruction is deferred to the end of the frame.
+  void Destroy(SceneObject& object);
+  // The active object with this name at the root, or the object at a '/'-separated path.
+  SceneObject* Find(std::string_view path) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  template <typename T>
+  T* FindComponent() const {
+    for (auto& object : objects_) {
+      if (object->activeInHierarchy() && !object->destroyRequested_) {
+        if (auto* found = object->GetComponent<T>()) return found;
+      }
+    }
+    return nullptr;
+  }
+  std::vector<SceneObject*> RootObjects() const;
+
+  // Scenes are data: assets/scenes/<name>.json. Loading replaces every object that is not
+  // kept alive across loads; it happens at the end of the frame.
+  void LoadScene(std::string name);
+  void ReloadScene();
+  // Loads at once (start-up and tests); throws SceneError when the scene is refused.
+  void LoadSceneNow(const std::string& name);
+  // Builds a scene from its text at once, under the given name.
+  void LoadSceneFromText(const std::string& name, const std::string& text);
+  const std::string& ActiveSceneName() const { return activeScene_; }
+
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  ComponentRegistry& Registry() { return registry_; }
+  RealtimeScheduler& Realtime() { return realtime_; }
+  SequenceRunner& Sequences() { return sequences_; }
+  FramePhases& Phases() { return phases_; }
+
+  size_t ObjectCount() const { return objects_.size(); }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void RunUpdates();
+  void FlushDestroyed();
+  void DestroyNow(SceneObject& root);
+  void ReplaceScene(const std::string& name, std::vector<std::shared_ptr<SceneObject>> objects);
+  void Adopt(std::vector<std::shared_ptr<SceneObject>> objects);
+  void QueueStart(Component& component);
+  void Unregister(SceneObject& object);
+
+  std::unique_ptr<Clock> clock_;
+  FrameTime time_;
+  RealtimeScheduler realtime_;
+  SequenceRunner sequences_;
+  ComponentRegistry registry_;
+  FramePhases phases_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;
+  std::vector<std::weak_ptr<Component>> pendingStart_;
+  std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace platform

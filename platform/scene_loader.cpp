@@ -1,0 +1,261 @@
+#include "platform/scene_loader.h"
+
+#include <set>
+
+#include "platform/assets.h"
+
+namespace platform {
+
+namespace detail {
+
+const char* KindName(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+      return "a whole number";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "a text";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "an unknown value";
+  }
+}
+
+void WrongKind(const char* expected, const nlohmann::json& value) {
+  throw FieldError(std::string("expected ") + expected + ", found " + KindName(value));
+}
+
+std::string ReferencePath(const nlohmann::json& value) {
+  if (!value.is_object() || value.size() != 1 || !value.contains("ref") ||
+      !value["ref"].is_string()) {
+    WrongKind("a reference {\"ref\": \"path\"}", value);
+  }
+  return value["ref"].get<std::string>();
+}
+
+Color ParseColor(const nlohmann::json& value) {
+  if (!value.is_object() || value.size() != 1 || !value.contains("color") ||
+      !value["color"].is_string()) {
+    WrongKind("a colour {\"color\": \"#rrggbbaa\"}", value);
+  }
+  std::string text = value["color"].get<std::string>();
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
+      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+    throw FieldError("colour '" + text + "' is not #rrggbb or #rrggbbaa");
+  }
+  auto channel = [&](size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0f; };
+  return Color{channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+}
+
+}  // namespace detail
+
+std::shared_ptr<const void> AssetCache::Find(std::type_index type, const std::string& name) const {
+  auto it = assets_.find({type, name});
+  return it == assets_.end() ? nullptr : it->second;
+}
+
+void AssetCache::Store(std::type_index type, const std::string& name,
+                       std::shared_ptr<const void> asset) {
+  assets_[{type, name}] = std::move(asset);
+}
+
+namespace {
+
+struct PendingComponent {
+  std::shared_ptr<Component> component;
+  const ComponentType* type;
+  const nlohmann::json* fields;
+  std::string objectPath;
+};
+
+class Builder final : public SceneWiring {
+ public:
+  Builder(const std::string& fileName, const ComponentRegistry& registry, AssetCache& assets)
+      : fileName_(fileName), registry_(registry), assets_(assets) {}
+
+  std::vector<std::shared_ptr<SceneObject>> Build(const nlohmann::json& scene) {
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+      Fail("the scene must be an object with an \"objects\" array");
+    }
+    for (auto& key : scene.items()) {
+      if (key.key() != "objects") Fail("unknown scene key '" + key.key() + "'");
+    }
+    std::set<std::string> rootNames;
+    for (auto& object : scene["objects"]) {
+      auto built = BuildObject(object, nullptr, "");
+      if (!rootNames.insert(built->name()).second) {
+        Fail("two objects at the root are named '" + built->name() + "'");
+      }
+      roots_.push_back(built.get());
+    }
+    for (auto& pending : pending_) Wire(pending);
+    return std::move(objects_);
+  }
+
+  SceneObject* ResolveObject(const std::string& path) const override {
+    size_t slash = path.find('/');
+    std::string rootName = path.substr(0, slash);
+    for (auto* root : roots_) {
+      if (root->name() != rootName) continue;
+      return slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
+    }
+    return nullptr;
+  }
+  std::shared_ptr<const void> CachedAsset(std::type_index type,
+                                          const std::string& name) const override {
+    return assets_.Find(type, name);
+  }
+  void CacheAsset(std::type_index type, const std::string& name,
+                  std::shared_ptr<const void> asset) const override {
+    assets_.Store(type, name, std::move(asset));
+  }
+  std::string ReadAsset(const std::string& name) const override {
+    auto bytes = assets::Read(name);
+    if (!bytes) throw FieldError("asset '" + name + "' cannot be read");
+    return *bytes;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) const {
+    throw SceneError(fileName_ + ": " + message);
+  }
+
+  std::shared_ptr<SceneObject> BuildObject(const nlohmann::json& spec, SceneObject* parent,
+                                           const std::string& parentPath) {
+    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) {
+      Fail("an object under '" + parentPath + "' has no \"name\" text");
+    }
+    std::string name = spec["name"].get<std::string>();
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (name.empty() || name.find('/') != std::string::npos) {
+      Fail("object '" + path + "': a name must be non-empty and contain no '/'");
+    }
+    auto object = std::make_shared<SceneObject>(name);
+    objects_.push_back(object);
+    if (parent) object->SetParent(parent, false);
+
+    for (auto& item : spec.items()) {
+      const std::string& key = item.key();
+      const auto& value = item.value();
+      if (key == "name" || key == "components" || key == "children") continue;
+      if (key == "active" && value.is_boolean()) {
+        object->SetActive(value.get<bool>());
+      } else if (key == "tag" && value.is_string()) {
+        object->SetTag(value.get<std::string>());
+      } else if (key == "layer" && value.is_number_integer()) {
+        object->SetLayer(value.get<int>());
+      } else if (key == "position" || key == "rotation" || key == "scale") {
+        ReadTransform(*object, path, key, value);
+      } else {
+        Fail("object '" + path + "': unknown or ill-typed key '" + key + "'");
+      }
+    }
+
+    if (spec.contains("components")) {
+      if (!spec["components"].is_array())
+        Fail("object '" + path + "': \"components\" must be an array");
+      for (auto& componentSpec : spec["components"]) AddComponent(*object, componentSpec, path);
+    }
+    if (spec.contains("children")) {
+      if (!spec["children"].is_array())
+        Fail("object '" + path + "': \"children\" must be an array");
+      std::set<std::string> names;
+      for (auto& childSpec : spec["children"]) {
+        auto child = BuildObject(childSpec, object.get(), path);
+        if (!names.insert(child->name()).second) {
+          Fail("object '" + path + "': two children are named '" + child->name() + "'");
+        }
+      }
+    }
+    return object;
+  }
+
+  void ReadTransform(SceneObject& object, const std::string& path, const std::string& key,
+                     const nlohmann::json& value) {
+    glm::vec3 v(0.0f);
+    try {
+      FieldCodec<glm::vec3>::Read(value, *this, v);
+    } catch (const FieldError& e) {
+      Fail("object '" + path + "', " + key + ": " + e.what());
+    }
+    if (key == "position") object.transform().localPosition = v;
+    if (key == "rotation") object.transform().localRotation = glm::quat(glm::radians(v));
+    if (key == "scale") object.transform().localScale = v;
+  }
+
+  void AddComponent(SceneObject& object, const nlohmann::json& spec, const std::string& path) {
+    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+      Fail("object '" + path + "': a component has no \"type\" text");
+    }
+    std::string typeName = spec["type"].get<std::string>();
+    const ComponentType* type = registry_.Find(typeName);
+    if (!type) Fail("object '" + path + "': unknown component type '" + typeName + "'");
+    auto component = type->create();
+    for (auto& item : spec.items()) {
+      if (item.key() == "type" || item.key() == "fields") continue;
+      if (item.key() == "enabled" && item.value().is_boolean()) {
+        component->SetEnabled(item.value().get<bool>());
+      } else {
+        Fail("object '" + path + "', component '" + typeName + "': unknown or ill-typed key '" +
+             item.key() + "'");
+      }
+    }
+    object.Attach(component);
+    const nlohmann::json* fields = nullptr;
+    if (spec.contains("fields")) {
+      fields = &spec["fields"];
+      if (!fields->is_object()) {
+        Fail("object '" + path + "', component '" + typeName + "': \"fields\" must be an object");
+      }
+    }
+    pending_.push_back(PendingComponent{component, type, fields, path});
+  }
+
+  void Wire(const PendingComponent& pending) {
+    if (!pending.fields) return;
+    for (auto& item : pending.fields->items()) {
+      std::string where = "object '" + pending.objectPath + "', component '" + pending.type->name +
+                          "', field '" + item.key() + "'";
+      const FieldInfo* field = pending.type->FindField(item.key());
+      if (!field) Fail(where + ": no such field");
+      try {
+        field->read(*pending.component, item.value(), *this);
+      } catch (const FieldError& e) {
+        Fail(where + ": " + e.what());
+      }
+    }
+  }
+
+  const std::string& fileName_;
+  const ComponentRegistry& registry_;
+  AssetCache& assets_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<PendingComponent> pending_;
+};
+
+}  // namespace
+
+std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName,
+                                                     const std::string& text,
+                                                     const ComponentRegistry& registry,
+                                                     AssetCache& assets) {
+  nlohmann::json scene;
+  try {
+    scene = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw SceneError(fileName + ": not valid JSON: " + e.what());
+  }
+  return Builder(fileName, registry, assets).Build(scene);
+}
+
+}  // namespace platform

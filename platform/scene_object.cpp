@@ -1,0 +1,167 @@
+#include "platform/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace platform {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void SceneObject::Wake(Component& component) {
+  if (!component.awoken_) {
+    component.awoken_ = true;
+    component.Awake();
+  }
+  if (component.enabled_ && !component.onEnableCalled_ && activeInHierarchy() &&
+      !component.destroyed_) {
+    component.onEnableCalled_ = true;
+    component.OnEnable();
+    if (!component.started_ && engine_) engine_->QueueStart(component);
+  }
+}
+
+void SceneObject::RunActivation(bool becameActive) {
+  // Components are taken by index: a callback may add components to this object.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    auto component = components_[i];
+    if (becameActive) {
+      Wake(*component);
+    } else if (component->onEnableCalled_) {
+      component->onEnableCalled_ = false;
+      component->OnDisable();
+      if (engine_) engine_->Sequences().StopAllOwnedBy(component.get());
+    }
+  }
+  auto children = children_;
+  for (auto* child : children) {
+    if (child->activeSelf_) child->RunActivation(becameActive);
+  }
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool wasActive = activeInHierarchy();
+  activeSelf_ = active;
+  if (live_ && wasActive != activeInHierarchy()) RunActivation(active);
+}
+
+void SceneObject::Attach(std::shared_ptr<Component> component) {
+  component->object_ = this;
+  components_.push_back(component);
+  if (live_ && activeInHierarchy()) Wake(*component);
+}
+
+void SceneObject::Detach() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  if (parent == this) return;
+  for (SceneObject* up = parent; up; up = up->parent_) {
+    if (up == this) return;  // would make a cycle
+  }
+  glm::vec3 worldPosition = transform_.position();
+  glm::quat worldRotation = transform_.rotation();
+  bool wasActive = activeInHierarchy();
+  Detach();
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  if (worldPositionStays) {
+    transform_.SetPosition(worldPosition);
+    transform_.SetRotation(worldRotation);
+  }
+  if (live_ && wasActive != activeInHierarchy()) RunActivation(!wasActive);
+}
+
+void SceneObject::SetSiblingIndex(size_t index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  index = std::min(index, siblings.size());
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+size_t SceneObject::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& siblings = parent_->children_;
+  return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void SceneObject::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->children_.size());
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* current = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const SceneObject* next = nullptr;
+    for (auto* child : current->children_) {
+      if (child->name_ == part) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<SceneObject*>(current);
+}
+
+void SceneObject::DontDestroyOnLoad() {
+  SceneObject* root = this;
+  while (root->parent_) root = root->parent_;
+  root->persistent_ = true;
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!object_ || !object_->live_ || !object_->activeInHierarchy() || destroyed_) return;
+  if (enabled) {
+    object_->Wake(*this);
+  } else if (onEnableCalled_) {
+    onEnableCalled_ = false;
+    OnDisable();
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && !destroyed_ && object_->activeInHierarchy();
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  if (!object_ || !object_->activeInHierarchy() || destroyed_) {
+    log::Write("A sequence could not be started because its object is inactive");
+    return {};
+  }
+  Engine& engine = Engine::Current();
+  return engine.Sequences().Start(this, std::move(sequence), engine.Time().gameNanos,
+                                  engine.Time().frameCount);
+}
+
+void Component::StopSequence(SequenceHandle handle) {
+  if (auto* engine = Engine::CurrentOrNull()) engine->Sequences().Stop(handle);
+}
+
+void Component::StopAllSequences() {
+  if (auto* engine = Engine::CurrentOrNull()) engine->Sequences().StopAllOwnedBy(this);
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#pragma once
+// An object of a scene: a name, a tag, a layer, an active switch, a place in the hierarchy, a
+// transform and its components. Objects are owned by the engine; hold them through Ref.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/transform.h"
+
+namespace platform {
+
+class Engine;
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+ public:
+  explicit SceneObject(std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Hiding disables the components of this object and its children; showing enables them.
+  void SetActive(bool active);
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  // Moves this object under `parent` (nullptr: the scene root) as its last child. With
+  // worldPositionStays the world position and rotation are kept.
+  void SetParent(SceneObject* parent, bool worldPositionStays = true);
+  void SetSiblingIndex(size_t index);
+  size_t GetSiblingIndex() const;
+  void SetAsLastSibling();
+  // The descendant at a '/'-separated path of child names, or nullptr.
+  SceneObject* Find(std::string_view path) const;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_) {
+      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  Ref<T> GetComponentRef() const {
+    for (auto& c : components_) {
+      if (auto typed = std::dynamic_pointer_cast<T>(c)) return Ref<T>(typed);
+    }
+    return {};
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (auto& c : components_) {
+      if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+    }
+    return found;
+  }
+  // Components of this object and of all its descendants, depth first; with activeOnly,
+  // inactive branches are skipped.
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool activeOnly) const {
+    std::vector<T*> found;
+    CollectInChildren<T>(found, activeOnly);
+    return found;
+  }
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  // Adds a component. On a live object it wakes and enables at once.
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+  void Attach(std::shared_ptr<Component> component);
+
+  // Kept alive when another scene loads (applies to the object's root).
+  void DontDestroyOnLoad();
+  bool persistent() const { return persistent_; }
+  bool destroyRequested() const { return destroyRequested_; }
+  bool live() const { return live_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& found, bool activeOnly) const {
+    if (activeOnly && !activeInHierarchy()) return;
+    for (auto* c : GetComponents<T>()) found.push_back(c);
+    for (auto* child : children_) child->CollectInChildren<T>(found, activeOnly);
+  }
+  void Wake(Component& component);
+  void RunActivation(bool becameActive);
+  void Detach();
+
+  std::string name_;
+  std::string tag_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool persistent_ = false;
+  bool destroyRequested_ = false;
+  bool live_ = false;  // lifecycle callbacks run; false while a scene is being built
+  Engine* engine_ = nullptr;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Transform transform_;
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+}  // namespace platform
