@@ -1,0 +1,38 @@
+#pragma once
+// Unicode character properties and UTF-8 stepping, for game code that must not reach ICU itself.
+// Text in the game is UTF-8 in std::string; ill-formed bytes are read as U+FFFD.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::unicode {
+
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+
+// Upper-case letter: general category Lu.
+bool IsUpperCase(char32_t codePoint);
+
+// One code point read from UTF-8.
+struct DecodedCodePoint {
+  char32_t codePoint;  // kReplacementCharacter when the bytes are ill-formed
+  std::size_t length;  // bytes consumed, at least 1
+  bool wellFormed;
+};
+
+// Reads the code point that starts at `offset` (which must be < text.size()). An ill-formed
+// sequence consumes its maximal ill-formed part, as the Unicode standard recommends.
+DecodedCodePoint DecodeUtf8(std::string_view text, std::size_t offset);
+
+// Number of UTF-16 code units the code point takes: 2 outside the Basic Multilingual Plane.
+inline int Utf16Length(char32_t codePoint) {
+  return codePoint > 0xFFFF ? 2 : 1;
+}
+
+// Appends the UTF-8 form of a valid code point (others become U+FFFD).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// `bytes` with every ill-formed sequence replaced by U+FFFD.
+std::string ToValidUtf8(std::string_view bytes);
+
+}  // namespace platform::unicode
