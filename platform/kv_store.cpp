@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -97,6 +99,16 @@ int QueryOne(sqlite3* db, const char* sql, std::string& out) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// SQLite's reports may span lines; a log line must not.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  constexpr size_t kMaxLength = 200;
+  if (text.size() > kMaxLength) text.resize(kMaxLength);
+  return text;
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -110,6 +122,31 @@ bool SyncFile(const std::filesystem::path& file) {
   bool synced = ::fsync(fd) == 0;
   ::close(fd);
   return synced;
+}
+
+// Checked before SQLite sees the file: SQLite takes a file shorter than one page for an empty
+// database and deletes the write-ahead log beside it, which may hold the only copy of the values.
+std::string HeaderProblem(const std::filesystem::path& file) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return "cannot read its size: " + ec.message();
+  if (size == 0) return "the file is empty";
+  unsigned char header[100] = {};
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string("cannot read it: ") + std::strerror(errno);
+  ssize_t count = ::read(fd, header, sizeof header);
+  ::close(fd);
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+  if (count < static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+    return "it is not a database";
+  }
+  // The page size, big-endian at offset 16; 1 stands for 65536.
+  const uint32_t stored = (uint32_t{header[16]} << 8) | header[17];
+  const uint32_t pageSize = stored == 1 ? 65536 : stored;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return "it is not a database";
+  if (size < pageSize) return "the file is truncated";
+  return "";
 }
 
 }  // namespace
@@ -193,8 +230,8 @@ Attempt OpenExisting(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(status)) {
     return Failed(Verdict::Damaged, "it is not a regular file");
   }
-  if (std::filesystem::file_size(file, ec) == 0 && !ec) {
-    return Failed(Verdict::Damaged, "the file is empty");
+  if (std::string problem = HeaderProblem(file); !problem.empty()) {
+    return Failed(Verdict::Damaged, problem);
   }
 
   auto impl = std::make_unique<KeyValueStore::Impl>();
@@ -212,7 +249,7 @@ Attempt OpenExisting(const std::filesystem::path& file) {
     return Failed(Verdict::Damaged, "it is not a preferences database");
   }
   if ((rc = QueryOne(db, "PRAGMA quick_check", value)) != SQLITE_OK) return Failed(db, rc);
-  if (value != "ok") return Failed(Verdict::Damaged, "integrity check failed: " + value);
+  if (value != "ok") return Failed(Verdict::Damaged, "integrity check failed: " + OneLine(value));
   if ((rc = QueryOne(db, "SELECT count(*) || ':' || max(sql) FROM sqlite_master", value)) !=
       SQLITE_OK) {
     return Failed(db, rc);

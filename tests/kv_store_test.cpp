@@ -1,0 +1,376 @@
+#include "platform/kv_store.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/damaged_file.h"
+#include "platform/log.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::KeyValueStore;
+using test_support::ScratchDir;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Names in `folder` that start with `prefix`.
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  }
+  return found;
+}
+
+bool HasLineContaining(const platform::log::Capture& capture, const std::string& text) {
+  for (const std::string& line : capture.Lines()) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+  fs::path file = dir / "preferences.db";
+};
+
+TEST_F(KeyValueStoreTest, EmptyStoreAnswersDefaults) {
+  KeyValueStore store = KeyValueStore::Open(file);
+  EXPECT_FALSE(store.IsInMemory());
+  EXPECT_EQ(store.File(), file);
+  EXPECT_FALSE(store.HasKey("PlayerName"));
+  EXPECT_EQ(store.GetInt("PlayerPic", 42), 42);
+  EXPECT_EQ(store.GetString("PlayerName", "none"), "none");
+}
+
+TEST_F(KeyValueStoreTest, IntegersReadBackExactlyAfterReopening) {
+  const int32_t values[] = {0, 1, -1, 9, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max()};
+  for (int32_t value : values) {
+    {
+      KeyValueStore store = KeyValueStore::Open(file);
+      store.SetInt("k", value);
+      EXPECT_EQ(store.GetInt("k", 7), value);
+    }
+    EXPECT_EQ(KeyValueStore::Open(file).GetInt("k", 7), value);
+  }
+}
+
+TEST_F(KeyValueStoreTest, StringsReadBackUnchangedAfterReopening) {
+  const std::string values[] = {
+      "",
+      "Ann",
+      "  padded  ",
+      std::string("nul\0inside", 10),
+      "Zo\xC3\xAB \xF0\x9F\x98\x80",
+      "'); DROP TABLE kv; --",
+      std::string(100000, 'x'),
+  };
+  for (const std::string& value : values) {
+    {
+      KeyValueStore store = KeyValueStore::Open(file);
+      store.SetString("k", value);
+      EXPECT_EQ(store.GetString("k", "default"), value);
+    }
+    KeyValueStore reopened = KeyValueStore::Open(file);
+    EXPECT_TRUE(reopened.HasKey("k"));
+    EXPECT_EQ(reopened.GetString("k", "default"), value);
+  }
+}
+
+TEST_F(KeyValueStoreTest, KeysAreTakenLiterally) {
+  KeyValueStore store = KeyValueStore::Open(file);
+  const std::string keys[] = {"", "key", "Key", "key ", "' OR 1=1 --", std::string("a\0b", 3)};
+  for (size_t i = 0; i < std::size(keys); ++i) store.SetInt(keys[i], static_cast<int32_t>(i));
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int32_t>(i)) << "key #" << i;
+  }
+  EXPECT_FALSE(store.HasKey("a"));
+}
+
+TEST_F(KeyValueStoreTest, AKeyHoldsOneValueOfOneKind) {
+  KeyValueStore store = KeyValueStore::Open(file);
+  store.SetInt("k", 5);
+  EXPECT_EQ(store.GetString("k", "default"), "default");
+  store.SetString("k", "5");
+  EXPECT_EQ(store.GetInt("k", -1), -1);
+  EXPECT_EQ(store.GetString("k", "default"), "5");
+  store.SetInt("k", 6);
+  EXPECT_EQ(store.GetInt("k", -1), 6);
+  EXPECT_EQ(store.GetString("k", "default"), "default");
+  EXPECT_TRUE(store.HasKey("k"));
+}
+
+TEST_F(KeyValueStoreTest, DeleteAllRemovesEveryKeyForGood) {
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    store.SetInt("a", 1);
+    store.SetString("b", "two");
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("b"));
+  }
+  KeyValueStore reopened = KeyValueStore::Open(file);
+  EXPECT_FALSE(reopened.HasKey("a"));
+  EXPECT_FALSE(reopened.HasKey("b"));
+  reopened.SetInt("a", 3);
+  EXPECT_EQ(reopened.GetInt("a", 0), 3);
+}
+
+TEST_F(KeyValueStoreTest, CreatesTheFolderItLivesIn) {
+  fs::path nested = dir / "a" / "b" / "preferences.db";
+  KeyValueStore::Open(nested).SetInt("k", 1);
+  EXPECT_EQ(KeyValueStore::Open(nested).GetInt("k", 0), 1);
+}
+
+TEST_F(KeyValueStoreTest, InMemoryStoreWorksAndForgets) {
+  {
+    KeyValueStore store = KeyValueStore::OpenInMemory();
+    EXPECT_TRUE(store.IsInMemory());
+    store.SetString("k", "v");
+    EXPECT_EQ(store.GetString("k", ""), "v");
+  }
+  EXPECT_FALSE(KeyValueStore::OpenInMemory().HasKey("k"));
+}
+
+// A store with enough values to take several pages, closed so that everything sits in the file.
+std::string ValidStoreBytes(const fs::path& file) {
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    for (int i = 0; i < 12; ++i) store.SetString("key" + std::to_string(i), std::string(1500, 'v'));
+  }
+  std::string bytes = ReadBytes(file);
+  fs::remove(file);
+  return bytes;
+}
+
+struct DamageCase {
+  const char* name;
+  // Puts the damaged thing in place of `file`; `valid` holds the bytes of a good store.
+  void (*make)(const fs::path& file, const std::string& valid);
+};
+
+class DamagedStoreTest : public KeyValueStoreTest,
+                         public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, StartsWithDefaultsAndKeepsTheDamagedFile) {
+  const std::string valid = ValidStoreBytes(file);
+  GetParam().make(file, valid);
+  const bool wasFolder = fs::is_directory(file);
+  const std::string before = wasFolder ? "" : ReadBytes(file);
+
+  platform::log::Capture capture;
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    EXPECT_FALSE(store.IsInMemory());
+    EXPECT_FALSE(store.HasKey("key0"));
+    EXPECT_EQ(store.GetString("key0", "default"), "default");
+    store.SetInt("fresh", 1);
+  }
+  ASSERT_EQ(capture.Lines().size(), 1u) << ::testing::PrintToString(capture.Lines());
+  EXPECT_TRUE(HasLineContaining(capture, "is damaged")) << capture.Lines()[0];
+
+  std::vector<fs::path> kept = FilesStartingWith(dir.Path(), "preferences.db.damaged-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(HasLineContaining(capture, kept[0].string())) << capture.Lines()[0];
+  if (wasFolder) {
+    EXPECT_TRUE(fs::is_directory(kept[0]));
+    EXPECT_EQ(ReadBytes(kept[0] / "inside.txt"), "kept");
+  } else {
+    EXPECT_EQ(ReadBytes(kept[0]), before);
+  }
+  // The fresh store took its place and keeps what it is given.
+  EXPECT_EQ(KeyValueStore::Open(file).GetInt("fresh", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStoreTest,
+    ::testing::Values(
+        DamageCase{"GarbageBytes",
+                   [](const fs::path& file, const std::string&) {
+                     std::string garbage;
+                     for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<char>(i * 7));
+                     WriteBytes(file, garbage);
+                   }},
+        DamageCase{"TruncatedDatabase",
+                   [](const fs::path& file, const std::string& valid) {
+                     WriteBytes(file, valid.substr(0, valid.size() / 2));
+                   }},
+        DamageCase{"TruncatedHeader",
+                   [](const fs::path& file, const std::string& valid) {
+                     WriteBytes(file, valid.substr(0, 60));
+                   }},
+        DamageCase{"EmptyFile", [](const fs::path& file,
+                                   const std::string&) { WriteBytes(file, ""); }},
+        DamageCase{"FolderInItsPlace",
+                   [](const fs::path& file, const std::string&) {
+                     fs::create_directory(file);
+                     WriteBytes(file / "inside.txt", "kept");
+                   }},
+        DamageCase{"DatabaseOfSomethingElse",
+                   [](const fs::path& file, const std::string& valid) {
+                     // A sound database whose application id (header offset 68) is not ours.
+                     std::string other = valid;
+                     other.replace(68, 4, "\0\0\0\1", 4);
+                     WriteBytes(file, other);
+                   }},
+        DamageCase{"OverwrittenPages",
+                   [](const fs::path& file, const std::string& valid) {
+                     std::string damaged = valid;
+                     for (size_t i = 4096; i < damaged.size(); i += 3) damaged[i] = '\x5a';
+                     WriteBytes(file, damaged);
+                   }}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+TEST_F(KeyValueStoreTest, DamagedStoreTakesItsJournalFilesAlong) {
+  WriteBytes(file, "not a database at all, and long enough to look like one might be here");
+  WriteBytes(platform::WithSuffix(file, "-wal"), "wal bytes");
+  WriteBytes(platform::WithSuffix(file, "-shm"), "shm bytes");
+  platform::log::Capture capture;
+  KeyValueStore store = KeyValueStore::Open(file);
+  EXPECT_FALSE(store.IsInMemory());
+
+  std::vector<fs::path> kept = FilesStartingWith(dir.Path(), "preferences.db.damaged-");
+  ASSERT_EQ(kept.size(), 3u);
+  fs::path main = *std::min_element(kept.begin(), kept.end());
+  EXPECT_EQ(ReadBytes(platform::WithSuffix(main, "-wal")), "wal bytes");
+  EXPECT_EQ(ReadBytes(platform::WithSuffix(main, "-shm")), "shm bytes");
+  EXPECT_EQ(capture.Lines().size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, JournalFilesWithoutTheirDatabaseAreNotReplayedIntoANewOne) {
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    store.SetInt("old", 1);
+  }
+  WriteBytes(platform::WithSuffix(file, "-wal"), "left behind");
+  fs::remove(file);
+  platform::log::Capture capture;
+  KeyValueStore store = KeyValueStore::Open(file);
+  EXPECT_FALSE(store.IsInMemory());
+  EXPECT_FALSE(store.HasKey("old"));
+  EXPECT_EQ(capture.Lines().size(), 1u);
+  std::vector<fs::path> kept = FilesStartingWith(dir.Path(), "preferences.db.damaged-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(kept[0]), "left behind");
+}
+
+TEST_F(KeyValueStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
+  WriteBytes(dir / "not-a-folder", "x");
+  const fs::path impossible = dir / "not-a-folder" / "preferences.db";
+  platform::log::Capture capture;
+  KeyValueStore store = KeyValueStore::Open(impossible);
+  EXPECT_TRUE(store.IsInMemory());
+  store.SetInt("k", 3);
+  EXPECT_EQ(store.GetInt("k", 0), 3);
+  ASSERT_EQ(capture.Lines().size(), 1u) << ::testing::PrintToString(capture.Lines());
+  EXPECT_TRUE(HasLineContaining(capture, "kept in memory for this run")) << capture.Lines()[0];
+  EXPECT_EQ(ReadBytes(dir / "not-a-folder"), "x");
+}
+
+// Files may not grow past `bytes` while it lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_;
+};
+
+TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedNotThrown) {
+  KeyValueStore store = KeyValueStore::Open(file);
+  store.SetString("s", "before");
+  platform::log::Capture capture;
+  {
+    FileSizeLimit full(64 * 1024);
+    EXPECT_NO_THROW(store.SetString("s", std::string(1 << 20, 'x')));
+  }
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_TRUE(HasLineContaining(capture, "could not save \"s\"")) << capture.Lines()[0];
+  // Nothing half-written stays behind, and the store goes on working once there is room.
+  EXPECT_EQ(store.GetString("s", ""), "before");
+  store.SetString("s", "after");
+  EXPECT_EQ(KeyValueStore::Open(file).GetString("s", ""), "after");
+}
+
+TEST(DamagedFileNameTest, CountsUpWhileTheNameOrItsJournalsAreTaken) {
+  ScratchDir dir;
+  const fs::path file = dir / "preferences.db";
+  const auto now = std::chrono::sys_days(std::chrono::year(2024) / 1 / 31) +
+                   std::chrono::hours(23) + std::chrono::minutes(59) + std::chrono::seconds(58);
+  const fs::path first = dir / "preferences.db.damaged-20240131T235958Z";
+  EXPECT_EQ(platform::DamagedFileName(file, now), first);
+  WriteBytes(first, "");
+  EXPECT_EQ(platform::DamagedFileName(file, now), dir / "preferences.db.damaged-20240131T235958Z-2");
+  WriteBytes(dir / "preferences.db.damaged-20240131T235958Z-2-shm", "");
+  EXPECT_EQ(platform::DamagedFileName(file, now), dir / "preferences.db.damaged-20240131T235958Z-3");
+}
+
+class PreferencesStoreTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::UseInMemoryPreferencesForTests(); }
+  ScratchDir dir;
+};
+
+TEST_F(PreferencesStoreTest, OpensTheFileItIsPointedAtOnFirstUse) {
+  const fs::path file = dir / "preferences.db";
+  platform::UsePreferencesFileForTests(file);
+  EXPECT_FALSE(fs::exists(file));
+  platform::PreferencesStore().SetInt("k", 4);
+  EXPECT_EQ(platform::PreferencesStore().File(), file);
+  platform::UsePreferencesFileForTests(file);  // closed and opened again, as by a new process
+  EXPECT_EQ(platform::PreferencesStore().GetInt("k", 0), 4);
+  platform::UseInMemoryPreferencesForTests();
+  EXPECT_TRUE(platform::PreferencesStore().IsInMemory());
+  EXPECT_FALSE(platform::PreferencesStore().HasKey("k"));
+}
+
+TEST_F(PreferencesStoreTest, DefaultFileLivesInTheUsersDataFolder) {
+  // Point the per-user data folder into the scratch folder, so the real one stays untouched.
+  const char* saved = getenv("XDG_DATA_HOME");
+  const std::string savedValue = saved ? saved : "";
+  setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+  const fs::path file = platform::DefaultPreferencesFile();
+  if (saved) {
+    setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(file, dir / "FenzoStudio" / "Fenzo" / "preferences.db");
+}
+
+}  // namespace
