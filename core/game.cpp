@@ -6,9 +6,12 @@ namespace Fenzo {
 
 float Game::GetAIDifficultySpeed(Fenzo::AIdifficulty difficulty) {
   switch (difficulty) {
-    case AIdifficulty::Easy: return EASYAISPEED;
-    case AIdifficulty::Medium: return MEDIUMAISPEED;
-    case AIdifficulty::Hard: return HARDAISPEED;
+    case AIdifficulty::Easy:
+      return EASYAISPEED;
+    case AIdifficulty::Medium:
+      return MEDIUMAISPEED;
+    case AIdifficulty::Hard:
+      return HARDAISPEED;
   }
   return -1.0f;
 }
@@ -41,10 +44,14 @@ void Game::ResetForTests() {
 
 const char* ToString(Game::GameState state) {
   switch (state) {
-    case Game::GameState::PreGame: return "PreGame";
-    case Game::GameState::InGame: return "InGame";
-    case Game::GameState::Pause: return "Pause";
-    case Game::GameState::PostGame: return "PostGame";
+    case Game::GameState::PreGame:
+      return "PreGame";
+    case Game::GameState::InGame:
+      return "InGame";
+    case Game::GameState::Pause:
+      return "Pause";
+    case Game::GameState::PostGame:
+      return "PostGame";
   }
   return "";
 }

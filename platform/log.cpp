@@ -18,6 +18,7 @@ namespace {
 struct LogState {
   bool enabled = true;
   bool echo = true;
+  bool echoToStdout = false;
   std::function<double()> timeSource;
   Capture* capture = nullptr;
   std::shared_ptr<spdlog::logger> console;
@@ -34,7 +35,8 @@ spdlog::logger& Console() {
 #ifdef __ANDROID__
     state.console = spdlog::android_logger_st("fenzo", "Fenzo");
 #else
-    state.console = spdlog::stderr_logger_st("fenzo");
+    state.console =
+        state.echoToStdout ? spdlog::stdout_logger_st("fenzo") : spdlog::stderr_logger_st("fenzo");
 #endif
     state.console->set_pattern("%v");
   }
@@ -57,15 +59,39 @@ void Write(std::string_view line) {
   if (state.echo) Console().info("{}", text);
 }
 
-void SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Enabled() { return State().enabled; }
-void SetEcho(bool echo) { State().echo = echo; }
-void SetTimeSource(std::function<double()> seconds) { State().timeSource = std::move(seconds); }
+void SetEnabled(bool enabled) {
+  State().enabled = enabled;
+}
+bool Enabled() {
+  return State().enabled;
+}
+void SetEcho(bool echo) {
+  State().echo = echo;
+}
+void EchoToStdout() {
+  auto& state = State();
+  state.echoToStdout = true;
+  if (state.console) {
+    spdlog::drop("fenzo");
+    state.console.reset();
+  }
+}
+void SetTimeSource(std::function<double()> seconds) {
+  State().timeSource = std::move(seconds);
+}
 
-std::string ToLogText(bool value) { return value ? "True" : "False"; }
-std::string ToLogText(float value) { return fmt::format("{}", value); }
-std::string ToLogText(double value) { return fmt::format("{}", value); }
-std::string ToLogText(std::string_view value) { return std::string(value); }
+std::string ToLogText(bool value) {
+  return value ? "True" : "False";
+}
+std::string ToLogText(float value) {
+  return fmt::format("{}", value);
+}
+std::string ToLogText(double value) {
+  return fmt::format("{}", value);
+}
+std::string ToLogText(std::string_view value) {
+  return std::string(value);
+}
 
 std::string FillPlaceholders(std::string_view pattern, const std::vector<std::string>& args) {
   std::string out;
@@ -75,7 +101,8 @@ std::string FillPlaceholders(std::string_view pattern, const std::vector<std::st
       size_t close = pattern.find('}', i + 1);
       if (close != std::string_view::npos && close > i + 1) {
         std::string_view digits = pattern.substr(i + 1, close - i - 1);
-        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (std::all_of(digits.begin(), digits.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
           size_t index = std::stoul(std::string(digits));
           if (index < args.size()) {
             out += args[index];
@@ -90,8 +117,12 @@ std::string FillPlaceholders(std::string_view pattern, const std::vector<std::st
   return out;
 }
 
-Capture::Capture() : previous_(State().capture) { State().capture = this; }
-Capture::~Capture() { State().capture = previous_; }
+Capture::Capture() : previous_(State().capture) {
+  State().capture = this;
+}
+Capture::~Capture() {
+  State().capture = previous_;
+}
 
 bool Capture::Contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();

@@ -19,6 +19,8 @@ bool Enabled();
 
 // Whether lines also go to the console (stderr on desktop, logcat on Android).
 void SetEcho(bool echo);
+// Headless runs print their log as their output: echo to stdout instead of stderr.
+void EchoToStdout();
 
 // When set, every line is prefixed with the time it returns, as "[12.350] ".
 void SetTimeSource(std::function<double()> seconds);
@@ -28,11 +30,14 @@ std::string ToLogText(bool value);
 std::string ToLogText(float value);
 std::string ToLogText(double value);
 std::string ToLogText(std::string_view value);
-inline std::string ToLogText(const char* value) { return std::string(value); }
-inline std::string ToLogText(const std::string& value) { return value; }
+inline std::string ToLogText(const char* value) {
+  return std::string(value);
+}
+inline std::string ToLogText(const std::string& value) {
+  return value;
+}
 template <typename T>
-  requires std::is_integral_v<T>
-std::string ToLogText(T value) {
+requires std::is_integral_v<T> std::string ToLogText(T value) {
   return std::to_string(value);
 }
 

@@ -1,0 +1,126 @@
+#include "core/fenzo_game.h"
+
+#include <algorithm>
+
+#include "core/game.h"
+#include "home/player_preferences.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+
+namespace Fenzo {
+
+void FenzoGame::DeclareFields(platform::Fields<FenzoGame>& f) {
+  f.Add("_cardsData", &FenzoGame::_cardsData)
+      .Add("_uiPlayers", &FenzoGame::_uiPlayers)
+      .Add("_centerPileOneParent", &FenzoGame::_centerPileOneParent)
+      .Add("_centerPileTwoParent", &FenzoGame::_centerPileTwoParent)
+      .Add("_startCounter", &FenzoGame::_startCounter)
+      .Add("_startCountText", &FenzoGame::_startCountText)
+      .Add("_gameStartsIn", &FenzoGame::_gameStartsIn)
+      .Add("_extraCardCountdown", &FenzoGame::_extraCardCountdown)
+      .Add("_extraCardCountdownText", &FenzoGame::_extraCardCountdownText);
+}
+
+void FenzoGame::Awake() {
+  if (!instance)
+    instance = platform::Ref<FenzoGame>(std::static_pointer_cast<FenzoGame>(shared_from_this()));
+  auto stats = PlayerPreferences::PlayerStats();
+  _easyWins = stats.EasyWins;
+  _mediumWins = stats.MediumWins;
+  _hardWins = stats.HardWins;
+  _totalPlayed = stats.TotalPlayed;
+  CancelCountdownTimerTokens();
+}
+
+void FenzoGame::Start() {
+  CreateOfflineGame();
+}
+
+void FenzoGame::CreateOfflineGame() {
+  if (!_cardsData) {
+    platform::log::Write("The match has no card catalogue; it cannot be set up");
+    return;
+  }
+  _deck.emplace(*_cardsData);
+  _players[0] = std::make_shared<Player>(0, PlayerPreferences::PlayerStats().LocalPlayerName,
+                                         PlayerType::LocalPlayer, false);
+  _players[1] = std::make_shared<Player>(1, PlayerPreferences::PlayerStats().AIName,
+                                         PlayerType::Opponent, true);
+  for (auto& player : _players)
+    player->AddCardsToDrawPile(_deck->GetRandomCards(Game::DRAWPILECOUNT));
+  for (size_t i = 0; i < _players.size(); ++i) {
+    if (i < _uiPlayers.size() && _uiPlayers[i]) _uiPlayers[i]->PreparePlayer(_players[i]);
+  }
+  for (auto& player : _players) player->StartPreGameMoves();
+  _coroutine = StartSequence(SetCountdownTimer());
+}
+
+void FenzoGame::AddCardToCenterPile(int32_t pileId, const CardPtr& card) {
+  if (pileId == 0) _centerPileOne.push_back(card);
+  if (pileId == 1) _centerPileTwo.push_back(card);
+}
+
+CardPtr FenzoGame::GetTopCardFromCenterPile(int32_t id) const {
+  if (id != 0 && id != 1) return nullptr;
+  const CardList& pile = centerPile(id);
+  return pile.empty() ? nullptr : pile.back();
+}
+
+platform::SceneObject* FenzoGame::GetCenterPileRect(int32_t pileId) const {
+  if (pileId == 0) return _centerPileOneParent.get();
+  if (pileId == 1) return _centerPileTwoParent.get();
+  return nullptr;
+}
+
+Player* FenzoGame::GetPlayer(int32_t id) const {
+  for (auto& player : _players) {
+    if (player && player->playerID() == id) return player.get();
+  }
+  return nullptr;
+}
+
+Player* FenzoGame::GetLocalPlayer() {
+  auto* game = Instance();
+  return game ? game->_players[0].get() : nullptr;
+}
+
+Player* FenzoGame::GetAIPlayer() {
+  auto* game = Instance();
+  if (!game) return nullptr;
+  Player* last = nullptr;
+  for (auto& player : game->_players) {
+    if (player && player->isAI()) last = player.get();
+  }
+  return last;
+}
+
+SeatView* FenzoGame::GetLocalPlayerUI() const {
+  return _uiPlayers.empty() ? nullptr : _uiPlayers[0].get();
+}
+
+void FenzoGame::CancelCountdownTimerTokens() {
+  if (_cancelCountDownTimerToken) {
+    platform::log::Write("_cancelCountDownTimerToken cleared");
+    _cancelCountDownTimerToken->Cancel();
+  }
+  _cancelCountDownTimerToken.reset();
+}
+
+void FenzoGame::OnDisable() {
+  PlayerPreferences::SavePlayerScore(_easyWins, _mediumWins, _hardWins, _totalPlayed);
+  auto stored = PlayerPreferences::PlayerStats();
+  platform::log::Format("EasyWins: {0} MediumWins: {1} HardWins: {2} TotalPlayed: {3}",
+                        stored.EasyWins, stored.MediumWins, stored.HardWins, stored.TotalPlayed);
+}
+
+void FenzoGame::OnDestroy() {
+  // A pause wait must never outlive its match.
+  if (_cancelCountDownTimerToken) _cancelCountDownTimerToken->Cancel();
+  _cancelCountDownTimerToken.reset();
+}
+
+void FenzoGame::Show(const platform::Ref<platform::SceneObject>& object, bool show) {
+  if (auto* o = object.get()) o->SetActive(show);
+}
+
+}  // namespace Fenzo

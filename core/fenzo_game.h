@@ -1,0 +1,117 @@
+#pragma once
+// The match controller: owns the deck, the two players and the two center piles; sets a match
+// up, counts it down, breaks stalemates and ends it. Reached through Instance().
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/card.h"
+#include "core/cards_data.h"
+#include "core/deck.h"
+#include "core/seat_view.h"
+#include "platform/cancellation.h"
+#include "platform/component.h"
+#include "platform/component_registry.h"
+#include "platform/sequence.h"
+#include "platform/text_label.h"
+#include "players/player.h"
+
+namespace Fenzo {
+
+class FenzoGame : public platform::Component {
+ public:
+  enum class DialogState : int32_t { GameOver = 0, Pause = 1, None = 2 };
+
+  // The registered controller, or nullptr (also once it was destroyed).
+  static FenzoGame* Instance() { return instance.get(); }
+  static inline platform::Ref<FenzoGame> instance;
+
+  static void DeclareFields(platform::Fields<FenzoGame>& f);
+
+  // Set-up.
+  void InitGame() { CreateOfflineGame(); }
+  void CreateOfflineGame();
+  void CreateOnlineGame() {}
+
+  // Center piles and player lookups.
+  void AddCardToCenterPile(int32_t pileId, const CardPtr& card);
+  CardPtr GetTopCardFromCenterPile(int32_t id) const;
+  platform::SceneObject* GetCenterPileRect(int32_t pileId) const;
+  Player* GetPlayer(int32_t id) const;
+  static Player* GetLocalPlayer();
+  static Player* GetAIPlayer();
+  SeatView* GetLocalPlayerUI() const;
+
+  // Countdown.
+  platform::Sequence SetCountdownTimer();
+  bool IsPreGameCardsDeliveredToAllPlayers() const;
+  void CounterTextSetPositionToCenter() {}
+
+  // Stalemates.
+  bool CheckIfAnyOfPlayersCanPlay();
+  bool WhetherEachPlayerHasOnlyOneCard();
+  void DrawAnExtraCardAndContinue();
+  bool IsDrawingExtraCardDone() const;
+
+  // Game over.
+  void GameOver(Player& winner);
+
+  const std::vector<platform::Ref<SeatView>>& uiPlayers() const { return _uiPlayers; }
+  const std::shared_ptr<const CardsData>& cardsData() const { return _cardsData; }
+  const std::array<std::shared_ptr<Player>, 2>& players() const { return _players; }
+  const CardList& centerPile(int32_t id) const { return id == 0 ? _centerPileOne : _centerPileTwo; }
+  const Deck* deck() const { return _deck ? &*_deck : nullptr; }
+  bool gameStarted() const { return _gameStarted; }
+  DialogState activeDialog() const { return _activeDialog; }
+  bool eachPlayerHadOnlyOneCard() const { return _EachPlayerHadOnlyOneCardAndGameWasPaused; }
+  struct Stats {
+    int32_t easyWins, mediumWins, hardWins, totalPlayed;
+  };
+  Stats stats() const { return {_easyWins, _mediumWins, _hardWins, _totalPlayed}; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  struct FreeDropGrant {
+    bool granted;
+    bool localPlayer;
+    int32_t playerID;
+  };
+  FreeDropGrant CanPauseGame();
+  platform::Sequence AskLocalPlayerToDropExtraCard();
+  void UpdatePlayerStats(const Player& winner);
+  void CancelCountdownTimerTokens();
+  static void Show(const platform::Ref<platform::SceneObject>& object, bool show);
+
+  std::optional<Deck> _deck;
+  std::array<std::shared_ptr<Player>, 2> _players;
+  DialogState _activeDialog = DialogState::None;
+  std::optional<platform::CancellationSource> _cancelCountDownTimerToken;
+  float _countDownInterval = 0.5f;
+  bool _EachPlayerHadOnlyOneCardAndGameWasPaused = false;
+  std::shared_ptr<const CardsData> _cardsData;
+  std::vector<platform::Ref<SeatView>> _uiPlayers;
+  platform::Ref<platform::SceneObject> _centerPileOneParent;
+  platform::Ref<platform::SceneObject> _centerPileTwoParent;
+  CardList _centerPileOne;
+  CardList _centerPileTwo;
+  platform::Ref<platform::SceneObject> _startCounter;
+  platform::Ref<platform::TextLabel> _startCountText;
+  platform::Ref<platform::SceneObject> _gameStartsIn;
+  platform::Ref<platform::SceneObject> _extraCardCountdown;
+  platform::Ref<platform::TextLabel> _extraCardCountdownText;
+  platform::SequenceHandle _coroutine;
+  bool _gameStarted = false;
+  int32_t _easyWins = 0;
+  int32_t _mediumWins = 0;
+  int32_t _hardWins = 0;
+  int32_t _totalPlayed = 0;
+};
+
+}  // namespace Fenzo
