@@ -4,9 +4,8 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
-#include <csignal>
-
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -65,8 +64,8 @@ TEST_F(KeyValueStoreTest, EmptyStoreAnswersDefaults) {
 }
 
 TEST_F(KeyValueStoreTest, IntegersReadBackExactlyAfterReopening) {
-  const int32_t values[] = {0, 1, -1, 9, std::numeric_limits<int32_t>::min(),
-                            std::numeric_limits<int32_t>::max()};
+  const int32_t values[] = {
+      0, 1, -1, 9, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
   for (int32_t value : values) {
     {
       KeyValueStore store = KeyValueStore::Open(file);
@@ -171,6 +170,10 @@ struct DamageCase {
   void (*make)(const fs::path& file, const std::string& valid);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DamagedStoreTest : public KeyValueStoreTest,
                          public ::testing::WithParamInterface<DamageCase> {};
 
@@ -206,41 +209,43 @@ TEST_P(DamagedStoreTest, StartsWithDefaultsAndKeepsTheDamagedFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedStoreTest,
-    ::testing::Values(
-        DamageCase{"GarbageBytes",
-                   [](const fs::path& file, const std::string&) {
-                     std::string garbage;
-                     for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<char>(i * 7));
-                     WriteBytes(file, garbage);
-                   }},
-        DamageCase{"TruncatedDatabase",
-                   [](const fs::path& file, const std::string& valid) {
-                     WriteBytes(file, valid.substr(0, valid.size() / 2));
-                   }},
-        DamageCase{"TruncatedHeader",
-                   [](const fs::path& file, const std::string& valid) {
-                     WriteBytes(file, valid.substr(0, 60));
-                   }},
-        DamageCase{"EmptyFile", [](const fs::path& file,
-                                   const std::string&) { WriteBytes(file, ""); }},
-        DamageCase{"FolderInItsPlace",
-                   [](const fs::path& file, const std::string&) {
-                     fs::create_directory(file);
-                     WriteBytes(file / "inside.txt", "kept");
-                   }},
-        DamageCase{"DatabaseOfSomethingElse",
-                   [](const fs::path& file, const std::string& valid) {
-                     // A sound database whose application id (header offset 68) is not ours.
-                     std::string other = valid;
-                     other.replace(68, 4, "\0\0\0\1", 4);
-                     WriteBytes(file, other);
-                   }},
-        DamageCase{"OverwrittenPages",
-                   [](const fs::path& file, const std::string& valid) {
-                     std::string damaged = valid;
-                     for (size_t i = 4096; i < damaged.size(); i += 3) damaged[i] = '\x5a';
-                     WriteBytes(file, damaged);
-                   }}),
+    ::testing::Values(DamageCase{"GarbageBytes",
+                                 [](const fs::path& file, const std::string&) {
+                                   std::string garbage;
+                                   for (int i = 0; i < 5000; ++i)
+                                     garbage.push_back(static_cast<char>(i * 7));
+                                   WriteBytes(file, garbage);
+                                 }},
+                      DamageCase{"TruncatedDatabase",
+                                 [](const fs::path& file, const std::string& valid) {
+                                   WriteBytes(file, valid.substr(0, valid.size() / 2));
+                                 }},
+                      DamageCase{"TruncatedHeader",
+                                 [](const fs::path& file, const std::string& valid) {
+                                   WriteBytes(file, valid.substr(0, 60));
+                                 }},
+                      DamageCase{"EmptyFile", [](const fs::path& file,
+                                                 const std::string&) { WriteBytes(file, ""); }},
+                      DamageCase{"FolderInItsPlace",
+                                 [](const fs::path& file, const std::string&) {
+                                   fs::create_directory(file);
+                                   WriteBytes(file / "inside.txt", "kept");
+                                 }},
+                      DamageCase{"DatabaseOfSomethingElse",
+                                 [](const fs::path& file, const std::string& valid) {
+                                   // A sound database whose application id (header offset 68) is
+                                   // not ours.
+                                   std::string other = valid;
+                                   other.replace(68, 4, "\0\0\0\1", 4);
+                                   WriteBytes(file, other);
+                                 }},
+                      DamageCase{"OverwrittenPages",
+                                 [](const fs::path& file, const std::string& valid) {
+                                   std::string damaged = valid;
+                                   for (size_t i = 4096; i < damaged.size(); i += 3)
+                                     damaged[i] = '\x5a';
+                                   WriteBytes(file, damaged);
+                                 }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST_F(KeyValueStoreTest, DamagedStoreTakesItsJournalFilesAlong) {
@@ -335,9 +340,11 @@ TEST(DamagedFileNameTest, CountsUpWhileTheNameOrItsJournalsAreTaken) {
   const fs::path first = dir / "preferences.db.damaged-20240131T235958Z";
   EXPECT_EQ(platform::DamagedFileName(file, now), first);
   WriteBytes(first, "");
-  EXPECT_EQ(platform::DamagedFileName(file, now), dir / "preferences.db.damaged-20240131T235958Z-2");
+  EXPECT_EQ(platform::DamagedFileName(file, now),
+            dir / "preferences.db.damaged-20240131T235958Z-2");
   WriteBytes(dir / "preferences.db.damaged-20240131T235958Z-2-shm", "");
-  EXPECT_EQ(platform::DamagedFileName(file, now), dir / "preferences.db.damaged-20240131T235958Z-3");
+  EXPECT_EQ(platform::DamagedFileName(file, now),
+            dir / "preferences.db.damaged-20240131T235958Z-3");
 }
 
 class PreferencesStoreTest : public ::testing::Test {

@@ -22,10 +22,9 @@ using Fenzo::PlayerPreferences;
 using LocalData = PlayerPreferences::LocalData;
 using StoredValue = std::variant<int32_t, std::string>;
 
-const char* const kAllKeys[] = {"PlayerPic",  "PlayerName",     "AIName",   "AIPic",
-                                "AIGender",   "Difficulty",     "SfxState", "SoundState",
-                                "LastResetToken", "EasyWins",   "MediumWins", "HardWins",
-                                "TotalPlayed"};
+const char* const kAllKeys[] = {
+    "PlayerPic",  "PlayerName",     "AIName",   "AIPic",      "AIGender", "Difficulty", "SfxState",
+    "SoundState", "LastResetToken", "EasyWins", "MediumWins", "HardWins", "TotalPlayed"};
 
 class PlayerPreferencesTest : public ::testing::Test {
  protected:
@@ -100,6 +99,10 @@ struct SaveCase {
   void (*expectSnapshot)(const LocalData&);
 };
 
+void PrintTo(const SaveCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PlayerPreferencesSaveTest : public PlayerPreferencesTest,
                                   public ::testing::WithParamInterface<SaveCase> {};
 
@@ -133,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(d.AIGender, "Female");
                    EXPECT_EQ(d.AIPictureIndex, 2);
                  }},
-        SaveCase{"PlayerScore", [] { PlayerPreferences::SavePlayerScore(3, 1, 0, 7); },
+        SaveCase{"PlayerScore",
+                 [] { PlayerPreferences::SavePlayerScore(3, 1, 0, 7); },
                  {{"EasyWins", 3}, {"MediumWins", 1}, {"HardWins", 0}, {"TotalPlayed", 7}},
                  [](const LocalData& d) {
                    EXPECT_EQ(d.EasyWins, 3);
@@ -145,25 +149,32 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { PlayerPreferences::SaveAIDifficultyStatus(AIdifficulty::Hard); },
                  {{"Difficulty", 2}},
                  [](const LocalData& d) { EXPECT_EQ(d.AIdifficulty, AIdifficulty::Hard); }},
-        SaveCase{"ResetToken", [] { PlayerPreferences::SaveLastResetToken(); },
+        SaveCase{"ResetToken",
+                 [] { PlayerPreferences::SaveLastResetToken(); },
                  {{"LastResetToken", 9}},
                  [](const LocalData& d) { EXPECT_EQ(d.LastResetToken, 9); }},
-        SaveCase{"MusicSwitchOn", [] { PlayerPreferences::SaveSFXStatus(true); },
+        SaveCase{"MusicSwitchOn",
+                 [] { PlayerPreferences::SaveSFXStatus(true); },
                  {{"SfxState", 1}},
                  [](const LocalData& d) {
                    EXPECT_TRUE(d.PlaySfx);
                    EXPECT_FALSE(d.PlaySound);
                  }},
-        SaveCase{"MusicSwitchOff", [] { PlayerPreferences::SaveSFXStatus(false); },
-                 {{"SfxState", 0}}, [](const LocalData& d) { EXPECT_FALSE(d.PlaySfx); }},
-        SaveCase{"EffectsSwitchOn", [] { PlayerPreferences::SaveSoundStatus(true); },
+        SaveCase{"MusicSwitchOff",
+                 [] { PlayerPreferences::SaveSFXStatus(false); },
+                 {{"SfxState", 0}},
+                 [](const LocalData& d) { EXPECT_FALSE(d.PlaySfx); }},
+        SaveCase{"EffectsSwitchOn",
+                 [] { PlayerPreferences::SaveSoundStatus(true); },
                  {{"SoundState", 1}},
                  [](const LocalData& d) {
                    EXPECT_TRUE(d.PlaySound);
                    EXPECT_FALSE(d.PlaySfx);
                  }},
-        SaveCase{"EffectsSwitchOff", [] { PlayerPreferences::SaveSoundStatus(false); },
-                 {{"SoundState", 0}}, [](const LocalData& d) { EXPECT_FALSE(d.PlaySound); }}),
+        SaveCase{"EffectsSwitchOff",
+                 [] { PlayerPreferences::SaveSoundStatus(false); },
+                 {{"SoundState", 0}},
+                 [](const LocalData& d) { EXPECT_FALSE(d.PlaySound); }}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 TEST_F(PlayerPreferencesTest, LoadsEveryStoredValueOnFirstUse) {

@@ -10,7 +10,9 @@ namespace kv_writer {
 
 constexpr int32_t kKeyCount = 8;  // "int/0".."int/3" and "str/0".."str/3"
 
-inline bool IsIntWrite(int32_t n) { return n % kKeyCount < kKeyCount / 2; }
+inline bool IsIntWrite(int32_t n) {
+  return n % kKeyCount < kKeyCount / 2;
+}
 
 inline std::string KeyFor(int32_t n) {
   int32_t slot = n % kKeyCount;
