@@ -138,7 +138,7 @@ bool PlayerPreferences::CanResetData() {
   EnsureLoaded();
   if (!Game::RESETLOCALDATA) return false;
   if (IsFreshLaunch()) return false;  // nothing to erase; the fresh-launch flag is now up
-  return PlayerStats().LastResetToken < Game::LOCALDATARESETTOKEN;
+  return _lastResetToken < Game::LOCALDATARESETTOKEN;
 }
 
 bool PlayerPreferences::CanForceResetData() {
