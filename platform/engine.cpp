@@ -85,10 +85,15 @@ void Engine::RunFrame() {
   if (phases_.draw) phases_.draw();
   sequences_.StepEndOfFrame(time_.gameNanos, time_.frameCount);
   FlushDestroyed();
-  if (!pendingScene_.empty()) {
-    std::string name = std::exchange(pendingScene_, {});
+  if (pendingScene_) {
+    SceneRequest request = std::move(*pendingScene_);
+    pendingScene_.reset();
     try {
-      LoadSceneNow(name);
+      if (request.text) {
+        LoadSceneFromText(request.name, *request.text);
+      } else {
+        LoadSceneNow(request.name);
+      }
     } catch (const SceneError& e) {
       log::Write(std::string("Scene not loaded: ") + e.what());
     }
@@ -115,6 +120,8 @@ void Engine::RunUpdates() {
   for (auto& weak : starting) {
     auto component = weak.lock();
     if (!component || component->started_ || !component->isActiveAndEnabled()) continue;
+    // An object destroyed before its first frame (a singleton's copy, say) never starts.
+    if (component->gameObject().destroyRequested_) continue;
     component->started_ = true;
     component->Start();
   }
@@ -227,35 +234,38 @@ std::vector<SceneObject*> Engine::RootObjects() const {
 }
 
 void Engine::LoadScene(std::string name) {
-  pendingScene_ = std::move(name);
+  pendingScene_ = SceneRequest{std::move(name), std::nullopt};
 }
 
 void Engine::ReloadScene() {
-  pendingScene_ = activeScene_;
+  if (!activeScene_.empty()) pendingScene_ = SceneRequest{activeScene_, activeSceneText_};
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
   std::string fileName = "scenes/" + name + ".json";
   auto text = assets::Read(fileName);
   if (!text) throw SceneError(fileName + ": cannot be read");
-  LoadSceneFromText(name, *text);
+  BuildAndReplace(name, *text, std::nullopt);
 }
 
 void Engine::LoadSceneFromText(const std::string& name, const std::string& text) {
+  BuildAndReplace(name, text, text);
+}
+
+void Engine::BuildAndReplace(const std::string& name, const std::string& text,
+                             std::optional<std::string> keptText) {
   // The new scene is built and checked before the old one goes, so a refused scene leaves the
   // running one alone.
   auto objects = BuildScene(name + ".json", text, registry_, Assets());
-  ReplaceScene(name, std::move(objects));
-}
-
-void Engine::ReplaceScene(const std::string& name,
-                          std::vector<std::shared_ptr<SceneObject>> objects) {
   for (auto* root : RootObjects()) {
     if (!root->persistent_) DestroyNow(*root);
   }
   FlushDestroyed();
   activeScene_ = name;
+  activeSceneText_ = std::move(keptText);
   Adopt(std::move(objects));
+  // Objects that removed themselves while waking go now, before any of them starts.
+  FlushDestroyed();
 }
 
 void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,8 @@ class Engine {
   std::vector<SceneObject*> RootObjects() const;
 
   // Scenes are data: assets/scenes/<name>.json. Loading replaces every object that is not
-  // kept alive across loads; it happens at the end of the frame.
+  // kept alive across loads; it happens at the end of the frame. A reload builds the active
+  // scene again from where it came from: its file, or the text it was built from.
   void LoadScene(std::string name);
   void ReloadScene();
   // Loads at once (start-up and tests); throws SceneError when the scene is refused.
@@ -108,7 +110,12 @@ class Engine {
   void RunUpdates();
   void FlushDestroyed();
   void DestroyNow(SceneObject& root);
-  void ReplaceScene(const std::string& name, std::vector<std::shared_ptr<SceneObject>> objects);
+  struct SceneRequest {
+    std::string name;
+    std::optional<std::string> text;  // set for scenes built from text rather than a file
+  };
+  void BuildAndReplace(const std::string& name, const std::string& text,
+                       std::optional<std::string> keptText);
   void Adopt(std::vector<std::shared_ptr<SceneObject>> objects);
   void QueueStart(Component& component);
   void Unregister(SceneObject& object);
@@ -123,7 +130,8 @@ class Engine {
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
   std::string activeScene_;
-  std::string pendingScene_;
+  std::optional<std::string> activeSceneText_;
+  std::optional<SceneRequest> pendingScene_;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };
