@@ -86,16 +86,18 @@ class Task {
 
   bool IsDone() const { return !handle_ || handle_.done(); }
 
+  // Awaiting takes the task over: the awaiting coroutine owns it until it has the result, so
+  // the task's frame is freed even when whoever held the task lets go of it meanwhile.
   auto operator co_await() && noexcept {
     struct Awaiter {
-      std::coroutine_handle<promise_type> handle;
-      bool await_ready() const noexcept { return !handle || handle.done(); }
+      Task task;
+      bool await_ready() const noexcept { return task.IsDone(); }
       void await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        handle.promise().continuation = awaiting;
+        task.handle_.promise().continuation = awaiting;
       }
-      T await_resume() { return handle.promise().TakeResult(); }
+      T await_resume() { return task.handle_.promise().TakeResult(); }
     };
-    return Awaiter{handle_};
+    return Awaiter{std::move(*this)};
   }
 
  private:
@@ -107,6 +109,8 @@ class Task {
     if (handle_.done()) {
       handle_.destroy();
     } else {
+      // Nobody waits for it any more; it ends on its own and frees itself.
+      handle_.promise().continuation = {};
       handle_.promise().detached = true;
     }
     handle_ = {};
