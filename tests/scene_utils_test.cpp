@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/collider.h"
@@ -82,6 +83,9 @@ struct LookAtYCase {
   glm::vec3 point;
   float expectedYaw;
 };
+void PrintTo(const LookAtYCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LookAtYTest : public SceneUtilsTest, public testing::WithParamInterface<LookAtYCase> {};
 
@@ -215,6 +219,9 @@ struct DelayCase {
   float delay;
   int framesToFire;  // at kFps
 };
+void PrintTo(const DelayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InvokeDelayedTest : public SceneUtilsTest, public testing::WithParamInterface<DelayCase> {};
 
