@@ -37,11 +37,14 @@ void SceneObject::RunActivation(bool becameActive) {
     auto component = components_[i];
     if (becameActive) {
       Wake(*component);
-    } else if (component->onEnableCalled_) {
+      continue;
+    }
+    if (component->onEnableCalled_) {
       component->onEnableCalled_ = false;
       component->OnDisable();
-      if (engine_) engine_->Sequences().StopAllOwnedBy(component.get());
     }
+    // A hidden object steps no sequence, including those of its disabled components.
+    if (engine_) engine_->Sequences().StopAllOwnedBy(component.get());
   }
   auto children = children_;
   for (auto* child : children) {

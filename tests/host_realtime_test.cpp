@@ -86,12 +86,15 @@ class HostRealtime : public ::testing::Test {
     engine.Phases().input = [] { gInsideFrame = true; };
     engine.Phases().draw = [] { gInsideFrame = false; };
   }
-  ~HostRealtime() override { EXPECT_EQ(FrameProbe::alive, 0) << "a coroutine frame leaked"; }
 
   void RunFrames(int count) {
     for (int i = 0; i < count; ++i) engine.RunFrame();
   }
 
+  // Checked once the engine is gone, as it ends what is still pending.
+  struct LeakCheck {
+    ~LeakCheck() { EXPECT_EQ(FrameProbe::alive, 0) << "a coroutine frame leaked"; }
+  } leakCheck;
   Engine engine;
 };
 
