@@ -155,6 +155,8 @@ class Builder final : public SceneWiring {
         object->SetLayer(value.get<int>());
       } else if (key == "position" || key == "rotation" || key == "scale") {
         ReadTransform(*object, path, key, value);
+      } else if (key == "rect") {
+        ReadRect(*object, path, value);
       } else {
         Fail("object '" + path + "': unknown or ill-typed key '" + key + "'");
       }
@@ -190,6 +192,27 @@ class Builder final : public SceneWiring {
     if (key == "position") object.transform().localPosition = v;
     if (key == "rotation") object.transform().localRotation = glm::quat(glm::radians(v));
     if (key == "scale") object.transform().localScale = v;
+  }
+
+  // "rect": {"anchorMin": [x, y], "anchorMax": [x, y], "pivot": [x, y], "pos": [x, y],
+  // "size": [x, y]}: the object's interface rectangle; keys left out keep their defaults.
+  void ReadRect(SceneObject& object, const std::string& path, const nlohmann::json& value) {
+    if (!value.is_object()) Fail("object '" + path + "', rect: expected an object");
+    ui::RectLayout& rect = object.transform().EnsureRect();
+    for (auto& item : value.items()) {
+      glm::vec2* target = item.key() == "anchorMin"   ? &rect.anchorMin
+                          : item.key() == "anchorMax" ? &rect.anchorMax
+                          : item.key() == "pivot"     ? &rect.pivot
+                          : item.key() == "pos"       ? &rect.anchoredPosition
+                          : item.key() == "size"      ? &rect.sizeDelta
+                                                      : nullptr;
+      if (!target) Fail("object '" + path + "', rect: unknown key '" + item.key() + "'");
+      try {
+        FieldCodec<glm::vec2>::Read(item.value(), *this, *target);
+      } catch (const FieldError& e) {
+        Fail("object '" + path + "', rect, " + item.key() + ": " + e.what());
+      }
+    }
   }
 
   void AddComponent(SceneObject& object, const nlohmann::json& spec, const std::string& path) {

@@ -3,13 +3,46 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene_object.h"
+#include "platform/ui/affine.h"
 
 namespace platform {
 
-glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+ui::RectLayout& Transform::EnsureRect() {
+  if (!rect) rect.emplace();
+  return *rect;
+}
+
+ui::Rect Transform::ParentRect() const {
+  Transform* up = parent();
+  return up ? up->LocalRect() : ui::Rect{};
+}
+
+ui::Rect Transform::LocalRectIn(const ui::Rect& parentRect) const {
+  if (!rect) return {};
+  return rect->LocalRect(rect->Size(parentRect));
+}
+
+ui::Rect Transform::LocalRect() const {
+  return rect ? LocalRectIn(ParentRect()) : ui::Rect{};
+}
+
+glm::vec3 Transform::LocalOriginIn(const ui::Rect& parentRect) const {
+  if (!rect) return localPosition;
+  return glm::vec3(rect->PivotPosition(parentRect), localPosition.z);
+}
+
+glm::vec3 Transform::LocalOrigin() const {
+  return rect ? LocalOriginIn(ParentRect()) : localPosition;
+}
+
+glm::mat4 Transform::LocalMatrixIn(const ui::Rect& parentRect) const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), LocalOriginIn(parentRect));
   m *= glm::mat4_cast(localRotation);
   return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+  return rect ? LocalMatrixIn(ParentRect()) : LocalMatrixIn(ui::Rect{});
 }
 
 glm::mat4 Transform::WorldMatrix() const {
@@ -24,11 +57,24 @@ Transform* Transform::parent() const {
 
 glm::vec3 Transform::position() const {
   Transform* up = parent();
-  return up ? glm::vec3(up->WorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+  glm::vec3 origin = LocalOrigin();
+  return up ? glm::vec3(up->WorldMatrix() * glm::vec4(origin, 1.0f)) : origin;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
   Transform* up = parent();
+  if (rect) {
+    // The interface is flat: solve in x and y only, and leave the position alone when the
+    // parent is squashed to a line and no place in it matches.
+    glm::vec2 local(world);
+    if (up) {
+      auto inverse = ui::Affine2::From(up->WorldMatrix()).Inverse();
+      if (!inverse) return;
+      local = inverse->Apply(local);
+    }
+    rect->anchoredPosition = rect->AnchoredPositionFor(ParentRect(), local);
+    return;
+  }
   localPosition = up ? glm::vec3(glm::inverse(up->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with world-space
-// accessors. Plain 3D: the 2D interface keeps its own rectangles on top of this.
+// accessors. An object of the 2D interface also carries a rectangle layout: then its place in
+// the parent is its pivot, laid out against the parent's rectangle (platform/ui/rect_layout.h),
+// and only the z of localPosition is used.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
+
+#include "platform/ui/rect_layout.h"
 
 namespace platform {
 
@@ -16,11 +21,28 @@ class Transform {
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
+  std::optional<ui::RectLayout> rect;
+
+  // The layout, made with defaults when the object has none yet.
+  ui::RectLayout& EnsureRect();
 
   glm::mat4 LocalMatrix() const;
   glm::mat4 WorldMatrix() const;
 
+  // The parent's rectangle in the parent's own space; empty at the origin when the parent has
+  // no layout (or there is no parent).
+  ui::Rect ParentRect() const;
+  // This object's rectangle in its own space (the pivot is the origin); empty without layout.
+  ui::Rect LocalRect() const;
+  glm::vec2 RectSize() const { return LocalRect().size(); }
+  // The same, for a known parent rectangle: lets a walk down the tree avoid climbing back up.
+  ui::Rect LocalRectIn(const ui::Rect& parentRect) const;
+  glm::mat4 LocalMatrixIn(const ui::Rect& parentRect) const;
+  // Where this object's origin lies in the parent's space.
+  glm::vec3 LocalOrigin() const;
+
   glm::vec3 position() const;
+  // For a rectangle, moves its pivot there by changing the anchored position.
   void SetPosition(const glm::vec3& world);
   glm::quat rotation() const;
   void SetRotation(const glm::quat& world);
@@ -31,6 +53,8 @@ class Transform {
   Transform* parent() const;
 
  private:
+  glm::vec3 LocalOriginIn(const ui::Rect& parentRect) const;
+
   SceneObject& owner_;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// The root of an interface: scales its tree to the screen so that layouts authored at a
+// reference resolution fit every screen. The scale matches the height: scale factor = screen
+// height / reference height, and the root rectangle is the screen divided by that factor,
+// centred on the screen. The screen-fitting code changes the reference height at run time.
+//
+// A canvas belongs on an object at the scene root; canvases draw in the order of their
+// sortingOrder, then in hierarchy order.
+
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+#include "platform/component_registry.h"
+
+namespace platform::ui {
+
+class Canvas : public Component {
+ public:
+  glm::vec2 referenceResolution() const { return referenceResolution_; }
+  void SetReferenceResolution(glm::vec2 resolution);
+  int32_t sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int32_t order) { sortingOrder_ = order; }
+
+  // Canvas units to screen pixels, as of the last fit.
+  float scaleFactor() const { return scaleFactor_; }
+  // Lays the root out over a screen of this many pixels (the host does this every frame).
+  void Fit(glm::vec2 screenPixels);
+
+  static void DeclareFields(Fields<Canvas>& f) {
+    f.Add("referenceResolution", &Canvas::referenceResolution_)
+        .Add("sortingOrder", &Canvas::sortingOrder_);
+  }
+
+ protected:
+  void Awake() override;
+
+ private:
+  glm::vec2 referenceResolution_{1080.0f, 1920.0f};
+  int32_t sortingOrder_ = 0;
+  float scaleFactor_ = 1.0f;
+};
+
+}  // namespace platform::ui

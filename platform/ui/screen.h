@@ -1,0 +1,33 @@
+#pragma once
+// The screen the interface is shown on: its size in pixels and its density (pixels per
+// density-independent unit: 1 on a plain desktop screen, 2 on a double-density one, the dots
+// per inch / 160 on Android). The display keeps it current; without one it is a 1080 x 1920
+// portrait phone, so that layout code runs the same in headless runs.
+
+#include <glm/glm.hpp>
+
+namespace platform::screen {
+
+struct Info {
+  glm::ivec2 pixels{1080, 1920};
+  float density = 1.0f;
+  bool operator==(const Info&) const = default;
+};
+
+const Info& Current();
+// Called by the display when the window opens or changes size; tests set their own screen.
+void Set(const Info& info);
+// Back to the default screen.
+void Reset();
+
+inline int Width() {
+  return Current().pixels.x;
+}
+inline int Height() {
+  return Current().pixels.y;
+}
+inline float Density() {
+  return Current().density;
+}
+
+}  // namespace platform::screen
