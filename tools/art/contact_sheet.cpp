@@ -1,0 +1,344 @@
+// Renders the card and table art the way the game does (SDL_image's SVG rasteriser, symbols
+// tinted by colour modulation) into PNG contact sheets, with copies seen through protanopia,
+// deuteranopia and tritanopia simulations, and prints how far apart the symbols of each card
+// lie. A developer tool for looking at the art at phone size; not part of the game.
+//
+//   g++ -std=c++20 -O2 tools/art/contact_sheet.cpp $(pkg-config --cflags --libs SDL2_image)
+//       -o /tmp/contact_sheet
+//   /tmp/contact_sheet assets /tmp/art-check
+//
+// Writes into the output folder:
+//   gallery.png            every SVG at 256 px on a slate background
+//   symbols_<px>_x4.png    the six symbols at 16, 24 and 32 px, white and tinted, enlarged 4x
+//   sheet_<w>.png          counts (rows) x colours (columns) for cards <w> px wide (110, 55)
+//   matrix<n>_<w>.png      shapes (rows) x colours (columns) at count n (1, 5)
+//   table_<w>.png          a seated table mock-up for a <w> px wide portrait screen (540, 1080)
+//   *_protan.png, *_deutan.png, *_tritan.png   the same sheets under the simulations
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kCardWidth = 250;
+constexpr double kCardHeight = 350;
+constexpr std::array<const char*, 6> kShapes = {"Star", "Drop", "Veg", "Bolt", "Moon", "Triangle"};
+constexpr std::array<const char*, 6> kColors = {"Yellow", "Green", "Blue", "Grey", "Red", "Brown"};
+constexpr std::array<const char*, 5> kRanks = {"One", "Two", "Three", "Four", "Five"};
+
+using Matrix = std::array<std::array<double, 3>, 3>;
+
+// Machado, Oliveira and Fernandes 2009, severity 1.0, on linear sRGB.
+const std::array<std::pair<const char*, Matrix>, 3> kSimulations = {{
+    {"protan",
+     {{{0.152286, 1.052583, -0.204868},
+       {0.114503, 0.786281, 0.099216},
+       {-0.003882, -0.048116, 1.051998}}}},
+    {"deutan",
+     {{{0.367322, 0.860646, -0.227968},
+       {0.280085, 0.672501, 0.047413},
+       {-0.011820, 0.042940, 0.968881}}}},
+    {"tritan",
+     {{{1.255528, -0.076749, -0.178779},
+       {-0.078411, 0.930809, 0.147602},
+       {0.004733, 0.691367, 0.303900}}}},
+}};
+
+struct Surface {
+  SDL_Surface* s = nullptr;
+  explicit Surface(SDL_Surface* surface) : s(surface) {
+    if (!s) throw std::runtime_error(SDL_GetError());
+  }
+  Surface(Surface&& other) noexcept : s(std::exchange(other.s, nullptr)) {}
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  ~Surface() { SDL_FreeSurface(s); }
+};
+
+struct Art {
+  std::string root;
+  nlohmann::json catalogue;
+  nlohmann::json layouts;
+
+  std::string SymbolFile(int shape) const {
+    return catalogue["assets"]["symbols"][kShapes[shape]].get<std::string>();
+  }
+  Uint32 Color(int color) const {
+    return std::stoul(catalogue["assets"]["colors"][kColors[color]].get<std::string>().substr(1),
+                      nullptr, 16);
+  }
+  const nlohmann::json& Layout(int count) const {
+    std::string name = catalogue["assets"]["templates"][kRanks[count - 1]].get<std::string>();
+    return layouts["templates"][name];
+  }
+};
+
+// The SVG rasterised to fit width x height, keeping its aspect.
+Surface LoadSvg(const Art& art, const std::string& file, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromFile((art.root + "/" + file).c_str(), "rb");
+  if (!rw) throw std::runtime_error(file + ": " + SDL_GetError());
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  if (!s) throw std::runtime_error(file + ": " + IMG_GetError());
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  return Surface(s);
+}
+
+Surface Filled(int width, int height, Uint32 rgb) {
+  Surface c(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(c.s, nullptr, SDL_MapRGBA(c.s->format, rgb >> 16, (rgb >> 8) & 255, rgb & 255, 255));
+  return c;
+}
+
+void DrawCentred(SDL_Surface* src, SDL_Surface* dst, double cx, double cy) {
+  SDL_Rect r{static_cast<int>(std::lround(cx - src->w / 2.0)),
+             static_cast<int>(std::lround(cy - src->h / 2.0)), src->w, src->h};
+  SDL_BlitSurface(src, nullptr, dst, &r);
+}
+
+void Tint(SDL_Surface* s, Uint32 rgb) {
+  SDL_SetSurfaceColorMod(s, rgb >> 16, (rgb >> 8) & 255, rgb & 255);
+}
+
+// A face-up card `width` px wide: the face, then one tinted symbol per layout entry.
+Surface Card(const Art& art, int width, int count, int shape, int color) {
+  const double k = width / kCardWidth;
+  Surface face = LoadSvg(art, art.layouts["face"], width, static_cast<int>(kCardHeight * k + 1));
+  Surface card(SDL_CreateRGBSurfaceWithFormat(0, face.s->w, face.s->h, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_SetSurfaceBlendMode(face.s, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(face.s, nullptr, card.s, nullptr);
+  SDL_SetSurfaceBlendMode(card.s, SDL_BLENDMODE_BLEND);
+  for (const auto& entry : art.Layout(count)) {
+    int side = static_cast<int>(std::lround(entry["size"].get<double>() * k));
+    Surface symbol = LoadSvg(art, art.SymbolFile(shape), side, side);
+    Tint(symbol.s, art.Color(color));
+    DrawCentred(symbol.s, card.s, entry["x"].get<double>() * k, entry["y"].get<double>() * k);
+  }
+  return card;
+}
+
+double ToLinear(double c) {
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double ToSrgb(double c) {
+  c = std::clamp(c, 0.0, 1.0);
+  return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+
+void Simulate(SDL_Surface* s, const Matrix& m) {
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x, p += 4) {
+      double lin[3] = {ToLinear(p[0] / 255.0), ToLinear(p[1] / 255.0), ToLinear(p[2] / 255.0)};
+      for (int i = 0; i < 3; ++i) {
+        double v = m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2];
+        p[i] = static_cast<Uint8>(std::lround(255 * ToSrgb(v)));
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+
+void Save(SDL_Surface* s, const std::string& out, const std::string& name) {
+  if (IMG_SavePNG(s, (out + "/" + name + ".png").c_str()) != 0)
+    throw std::runtime_error(name + ": " + IMG_GetError());
+}
+
+void SaveWithSimulations(SDL_Surface* s, const std::string& out, const std::string& name) {
+  Save(s, out, name);
+  for (const auto& [tag, matrix] : kSimulations) {
+    Surface copy(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+    Simulate(copy.s, matrix);
+    Save(copy.s, out, name + "_" + tag);
+  }
+}
+
+// A grid of cards on the table; cell(row, column) gives {count, shape, colour}.
+template <typename Cell>
+Surface Grid(const Art& art, int width, int rows, int columns, Cell cell) {
+  const int height = static_cast<int>(kCardHeight * width / kCardWidth + 1);
+  const int gap = width / 8 + 2;
+  const int w = columns * (width + gap) + gap, h = rows * (height + gap) + gap;
+  Surface sheet = Filled(w, h, 0x23735d);
+  Surface table = LoadSvg(art, "table/table.svg", w, h);
+  SDL_Rect all{0, 0, w, h};
+  SDL_BlitScaled(table.s, nullptr, sheet.s, &all);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      auto [count, shape, color] = cell(row, column);
+      Surface card = Card(art, width, count, shape, color);
+      SDL_Rect r{gap + column * (width + gap), gap + row * (height + gap), card.s->w, card.s->h};
+      SDL_BlitSurface(card.s, nullptr, sheet.s, &r);
+    }
+  return sheet;
+}
+
+// A portrait table with both seats: positions in a 1080 x 1920 layout, cards at scale 0.45 in
+// the hands and on the piles and 0.35 on the draw piles.
+Surface TableMockup(const Art& art, int width) {
+  const double u = width / 1080.0;
+  Surface table = LoadSvg(art, "table/table.svg", width, width * 16 / 9);
+  const int hand = static_cast<int>(std::lround(kCardWidth * 0.45 * u));
+  const int pile = static_cast<int>(std::lround(kCardWidth * 0.35 * u));
+  const int avatar = static_cast<int>(150 * u);
+  auto put = [&](const Surface& s, double x, double y) { DrawCentred(s.s, table.s, x * u, y * u); };
+  auto card = [&](int count, int shape, int color) { return Card(art, hand, count, shape, color); };
+  auto back = [&] { return LoadSvg(art, art.layouts["back"], pile, 2 * pile); };
+
+  put(LoadSvg(art, "ui/avatar_placeholder.svg", avatar, avatar), 130, 170);
+  put(back(), 900, 170);
+  put(card(1, 2, 0), 400, 430);
+  put(card(3, 3, 5), 540, 430);
+  put(card(5, 4, 4), 680, 430);
+  for (double x : {390.0, 690.0}) put(LoadSvg(art, "table/pile_slot.svg", hand, 2 * hand), x, 960);
+  put(card(3, 4, 0), 390, 960);
+  put(card(4, 1, 3), 690, 960);
+  put(card(2, 1, 2), 400, 1490);
+  put(card(3, 4, 4), 540, 1490);
+  put(card(4, 1, 1), 680, 1490);
+  put(back(), 180, 1750);
+  put(LoadSvg(art, "ui/avatar_placeholder.svg", avatar, avatar), 950, 1750);
+  return table;
+}
+
+void Gallery(const Art& art, const std::string& out) {
+  std::vector<std::string> files;
+  for (int shape = 0; shape < 6; ++shape) files.push_back(art.SymbolFile(shape));
+  files.insert(files.end(), {art.layouts["face"], art.layouts["back"], "table/pile_slot.svg",
+                             "ui/avatar_placeholder.svg", "table/table.svg"});
+  const int cell = 264, columns = 6;
+  const int rows = (static_cast<int>(files.size()) + columns - 1) / columns;
+  Surface sheet = Filled(columns * cell, rows * cell, 0x556677);
+  for (size_t i = 0; i < files.size(); ++i) {
+    Surface s = LoadSvg(art, files[i], 256, 256);
+    DrawCentred(s.s, sheet.s, (i % columns) * cell + cell / 2.0, (i / columns) * cell + cell / 2.0);
+  }
+  Save(sheet.s, out, "gallery");
+}
+
+void SymbolStrips(const Art& art, const std::string& out) {
+  for (int side : {16, 24, 32}) {
+    const int step = side + 6;
+    Surface strip = Filled(6 * step + 6, 2 * step + 6, 0xfffaf0);
+    for (int shape = 0; shape < 6; ++shape) {
+      Surface s = LoadSvg(art, art.SymbolFile(shape), side, side);
+      SDL_Rect white{6 + shape * step, 6, s.s->w, s.s->h};
+      SDL_BlitSurface(s.s, nullptr, strip.s, &white);
+      Tint(s.s, art.Color(shape));
+      SDL_Rect tinted{6 + shape * step, 6 + step, s.s->w, s.s->h};
+      SDL_BlitSurface(s.s, nullptr, strip.s, &tinted);
+    }
+    Surface big(SDL_CreateRGBSurfaceWithFormat(0, strip.s->w * 4, strip.s->h * 4, 32,
+                                               SDL_PIXELFORMAT_RGBA32));
+    SDL_BlitScaled(strip.s, nullptr, big.s, nullptr);  // nearest neighbour: the real pixels
+    Save(big.s, out, "symbols_" + std::to_string(side) + "_x4");
+  }
+}
+
+// Boundary pixels of a symbol placed on a face rendered `k` pixels per face unit.
+std::vector<std::pair<int, int>> Outline(const Art& art, int shape, const nlohmann::json& entry,
+                                         int k) {
+  const int side = static_cast<int>(std::lround(entry["size"].get<double>() * k));
+  Surface s = LoadSvg(art, art.SymbolFile(shape), side, side);
+  const int ox = static_cast<int>(std::lround(entry["x"].get<double>() * k - s.s->w / 2.0));
+  const int oy = static_cast<int>(std::lround(entry["y"].get<double>() * k - s.s->h / 2.0));
+  auto inside = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= s.s->w || y >= s.s->h) return false;
+    return static_cast<const Uint8*>(s.s->pixels)[y * s.s->pitch + x * 4 + 3] > 64;
+  };
+  std::vector<std::pair<int, int>> points;
+  for (int y = 0; y < s.s->h; ++y)
+    for (int x = 0; x < s.s->w; ++x)
+      if (inside(x, y) &&
+          (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1)))
+        points.push_back({x + ox, y + oy});
+  return points;
+}
+
+// Prints, per count and shape, the narrowest gap between two symbols and between a symbol and
+// the card's edge, in face units.
+void MeasureGaps(const Art& art) {
+  const int k = 2;
+  double worstGap = 1e9, worstEdge = 1e9;
+  for (int count = 1; count <= 5; ++count)
+    for (int shape = 0; shape < 6; ++shape) {
+      std::vector<std::vector<std::pair<int, int>>> outlines;
+      double edge = 1e9;
+      for (const auto& entry : art.Layout(count)) {
+        outlines.push_back(Outline(art, shape, entry, k));
+        for (auto [x, y] : outlines.back())
+          edge = std::min({edge, x / double(k), y / double(k), kCardWidth - x / double(k),
+                           kCardHeight - y / double(k)});
+      }
+      double gap = 1e9;
+      for (size_t i = 0; i < outlines.size(); ++i)
+        for (size_t j = i + 1; j < outlines.size(); ++j)
+          for (auto [ax, ay] : outlines[i])
+            for (auto [bx, by] : outlines[j]) gap = std::min(gap, std::hypot(ax - bx, ay - by) / k);
+      worstEdge = std::min(worstEdge, edge);
+      if (count > 1) {
+        worstGap = std::min(worstGap, gap);
+        std::printf("%-5s %-8s gap %5.1f  edge %5.1f\n", kRanks[count - 1], kShapes[shape], gap,
+                    edge);
+      } else {
+        std::printf("%-5s %-8s            edge %5.1f\n", kRanks[count - 1], kShapes[shape], edge);
+      }
+    }
+  std::printf("narrowest gap between symbols %.1f, to the card edge %.1f (face units)\n", worstGap,
+              worstEdge);
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return nlohmann::json::parse(in);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    Art art;
+    art.root = argc > 1 ? argv[1] : "assets";
+    const std::string out = argc > 2 ? argv[2] : "/tmp/art-check";
+    art.catalogue = ReadJson(art.root + "/cards.json");
+    art.layouts = ReadJson(art.root + "/cards/layouts.json");
+
+    MeasureGaps(art);
+    Gallery(art, out);
+    SymbolStrips(art, out);
+    for (int width : {110, 55}) {
+      const std::string w = std::to_string(width);
+      // The shape walks along the diagonal so every shape meets every count.
+      Surface sheet = Grid(art, width, 5, 6, [](int row, int column) {
+        return std::array<int, 3>{row + 1, (row + 1 + column) % 6, column};
+      });
+      SaveWithSimulations(sheet.s, out, "sheet_" + w);
+      for (int count : {1, 5}) {
+        Surface matrix = Grid(art, width, 6, 6, [count](int row, int column) {
+          return std::array<int, 3>{count, row, column};
+        });
+        SaveWithSimulations(matrix.s, out, "matrix" + std::to_string(count) + "_" + w);
+      }
+    }
+    for (int width : {540, 1080}) {
+      Surface table = TableMockup(art, width);
+      SaveWithSimulations(table.s, out, "table_" + std::to_string(width));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "contact_sheet: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
