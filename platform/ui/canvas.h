@@ -11,6 +11,7 @@
 
 #include "platform/component.h"
 #include "platform/component_registry.h"
+#include "platform/ui/ui_camera.h"
 
 namespace platform::ui {
 
@@ -20,6 +21,9 @@ class Canvas : public Component {
   void SetReferenceResolution(glm::vec2 resolution);
   int32_t sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int32_t order) { sortingOrder_ = order; }
+  // The camera that pointer hits on this canvas are seen through (none: the screen itself).
+  const UiCamera* worldCamera() const { return worldCamera_.get(); }
+  void SetWorldCamera(Ref<UiCamera> camera) { worldCamera_ = std::move(camera); }
 
   // Canvas units to screen pixels, as of the last fit.
   float scaleFactor() const { return scaleFactor_; }
@@ -28,7 +32,8 @@ class Canvas : public Component {
 
   static void DeclareFields(Fields<Canvas>& f) {
     f.Add("referenceResolution", &Canvas::referenceResolution_)
-        .Add("sortingOrder", &Canvas::sortingOrder_);
+        .Add("sortingOrder", &Canvas::sortingOrder_)
+        .Add("worldCamera", &Canvas::worldCamera_);
   }
 
  protected:
@@ -37,6 +42,7 @@ class Canvas : public Component {
  private:
   glm::vec2 referenceResolution_{1080.0f, 1920.0f};
   int32_t sortingOrder_ = 0;
+  Ref<UiCamera> worldCamera_;
   float scaleFactor_ = 1.0f;
 };
 

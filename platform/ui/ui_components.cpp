@@ -1,13 +1,21 @@
 #include "platform/ui/ui_components.h"
 
+#include "platform/text_label.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_camera.h"
 
 namespace platform::ui {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Canvas>("Canvas");
+  registry.Register<CanvasGroup>("CanvasGroup");
   registry.Register<UiCamera>("UiCamera");
+  registry.Register<Graphic>("Graphic");
+  registry.Register<Image>("Image");
+  registry.Register<TextLabel>("TextLabel");
 }
 
 }  // namespace platform::ui

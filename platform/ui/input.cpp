@@ -1,0 +1,141 @@
+#include "platform/ui/input.h"
+
+#include <optional>
+
+namespace platform::input {
+namespace {
+
+struct State {
+  std::vector<Event> queue;
+  bool multiTouch = true;
+  bool backKeyDown = false;
+  bool primaryDown = false;
+  bool primaryUp = false;
+  bool primaryHeld = false;
+  bool inputThisFrame = false;
+  glm::vec2 primaryPosition{0.0f};
+  std::optional<int64_t> primaryFinger;  // the finger that drives the primary pointer
+  std::vector<int64_t> fingersDown;      // fingers that count and are down
+};
+
+State& Current() {
+  static State state;
+  return state;
+}
+
+bool Contains(const std::vector<int64_t>& fingers, int64_t finger) {
+  for (int64_t f : fingers) {
+    if (f == finger) return true;
+  }
+  return false;
+}
+
+void Remove(std::vector<int64_t>& fingers, int64_t finger) {
+  std::erase(fingers, finger);
+}
+
+// Whether a touch event counts, under the multi-touch switch.
+bool Counts(State& s, const Event& e) {
+  if (e.source != PointerSource::Touch || e.kind == EventKind::BackKey) return true;
+  if (e.kind == EventKind::PointerDown) {
+    if (!s.multiTouch && !s.fingersDown.empty()) return false;
+    if (!Contains(s.fingersDown, e.finger)) s.fingersDown.push_back(e.finger);
+    return true;
+  }
+  bool known = Contains(s.fingersDown, e.finger);
+  if (e.kind == EventKind::PointerUp) Remove(s.fingersDown, e.finger);
+  return known;
+}
+
+void UpdatePrimary(State& s, const Event& e) {
+  bool isPrimary = false;
+  if (e.source == PointerSource::Mouse) {
+    isPrimary = true;
+  } else if (e.kind == EventKind::PointerDown && !s.primaryFinger) {
+    s.primaryFinger = e.finger;
+    isPrimary = true;
+  } else {
+    isPrimary = s.primaryFinger == e.finger;
+  }
+  if (!isPrimary) return;
+  s.primaryPosition = e.position;
+  if (e.kind == EventKind::PointerDown) {
+    s.primaryDown = true;
+    s.primaryHeld = true;
+  } else if (e.kind == EventKind::PointerUp) {
+    s.primaryUp = true;
+    s.primaryHeld = false;
+    if (e.source == PointerSource::Touch) s.primaryFinger.reset();
+  }
+}
+
+}  // namespace
+
+bool BackKeyDown() {
+  return Current().backKeyDown;
+}
+bool PrimaryButtonDown() {
+  return Current().primaryDown;
+}
+bool PrimaryButtonUp() {
+  return Current().primaryUp;
+}
+bool PrimaryButtonHeld() {
+  return Current().primaryHeld;
+}
+glm::vec2 PrimaryPosition() {
+  return Current().primaryPosition;
+}
+
+void SetMultiTouchEnabled(bool enabled) {
+  Current().multiTouch = enabled;
+}
+bool MultiTouchEnabled() {
+  return Current().multiTouch;
+}
+
+void Inject(const Event& event) {
+  Current().queue.push_back(event);
+}
+void InjectPress(glm::vec2 screenPoint, int64_t finger) {
+  Inject({EventKind::PointerDown, PointerSource::Touch, finger, screenPoint});
+}
+void InjectMove(glm::vec2 screenPoint, int64_t finger) {
+  Inject({EventKind::PointerMove, PointerSource::Touch, finger, screenPoint});
+}
+void InjectRelease(glm::vec2 screenPoint, int64_t finger) {
+  Inject({EventKind::PointerUp, PointerSource::Touch, finger, screenPoint});
+}
+void InjectBackKey() {
+  Inject({EventKind::BackKey, PointerSource::Mouse, 0, {}});
+}
+
+std::vector<Event> BeginFrame() {
+  State& s = Current();
+  s.backKeyDown = s.primaryDown = s.primaryUp = false;
+  std::vector<Event> events = std::move(s.queue);
+  s.queue.clear();
+  s.inputThisFrame = !events.empty();
+  std::vector<Event> counted;
+  counted.reserve(events.size());
+  for (const Event& e : events) {
+    if (!Counts(s, e)) continue;
+    if (e.kind == EventKind::BackKey) {
+      s.backKeyDown = true;
+    } else {
+      UpdatePrimary(s, e);
+    }
+    counted.push_back(e);
+  }
+  return counted;
+}
+
+bool InputThisFrame() {
+  return Current().inputThisFrame;
+}
+
+void Reset() {
+  Current() = State{};
+}
+
+}  // namespace platform::input

@@ -1,0 +1,58 @@
+#pragma once
+// Pointer and key input: what game code may ask about the current frame, the multi-touch
+// switch, and the injection of input by tests and the headless autoplay bot.
+//
+// Input arrives as events (from the window, or injected) and is handled in the input phase of
+// the next frame, in arrival order: the queries below then describe that frame, and the pointer
+// events of the interface (pointer_events.h) are delivered.
+//
+// Screen points are pixels with the origin at the bottom left and y up.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace platform::input {
+
+enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey };
+enum class PointerSource { Mouse, Touch };
+
+struct Event {
+  EventKind kind = EventKind::PointerMove;
+  PointerSource source = PointerSource::Touch;
+  int64_t finger = 0;  // which finger, for touches
+  glm::vec2 position{0.0f};
+};
+
+// The back key (Escape on desktop, the back button on Android) went down in this frame.
+bool BackKeyDown();
+// The primary pointer (the left mouse button, or the first finger) went down / up in this frame;
+// both can be true when a tap was shorter than a frame.
+bool PrimaryButtonDown();
+bool PrimaryButtonUp();
+bool PrimaryButtonHeld();
+// Where the primary pointer is, or was last.
+glm::vec2 PrimaryPosition();
+
+// With multi-touch off only the first finger counts: fingers that go down while another is
+// held are ignored until they lift. On by default.
+void SetMultiTouchEnabled(bool enabled);
+bool MultiTouchEnabled();
+
+// Queues input for the next frame.
+void Inject(const Event& event);
+void InjectPress(glm::vec2 screenPoint, int64_t finger = 0);
+void InjectMove(glm::vec2 screenPoint, int64_t finger = 0);
+void InjectRelease(glm::vec2 screenPoint, int64_t finger = 0);
+void InjectBackKey();
+
+// For the host's input phase: starts a frame and takes the events queued for it, with the
+// fingers that do not count removed and the frame's queries updated.
+std::vector<Event> BeginFrame();
+// Whether any event arrived for the frame that began last.
+bool InputThisFrame();
+
+// Forgets all input state and the queue, and turns multi-touch back on (tests).
+void Reset();
+
+}  // namespace platform::input

@@ -1,0 +1,41 @@
+#include "platform/ui/raycast.h"
+
+#include <algorithm>
+
+#include "platform/ui/affine.h"
+#include "platform/ui/ui_tree.h"
+
+namespace platform::ui {
+
+std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint) {
+  std::vector<RaycastHit> hits;
+  WalkCanvases(engine, [&](const UiNode& node) {
+    if (!node.blocksRaycasts) return;
+    const UiCamera* camera = node.canvas->worldCamera();
+    glm::vec2 world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
+    std::optional<glm::vec2> local;
+    bool inverted = false;
+    for (Graphic* graphic : node.object->GetComponents<Graphic>()) {
+      if (!graphic->enabled() || !graphic->raycastTarget()) continue;
+      if (!inverted) {
+        inverted = true;
+        if (auto inverse = Affine2::From(node.world).Inverse()) local = inverse->Apply(world);
+      }
+      if (!local || !node.rect.Contains(*local)) return;
+      if (graphic->HitTest(screenPoint, camera)) {
+        hits.push_back(RaycastHit{node.object, graphic, camera});
+        break;  // one hit per object
+      }
+    }
+  });
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+std::optional<RaycastHit> Raycast(const Engine& engine, glm::vec2 screenPoint) {
+  auto hits = RaycastAll(engine, screenPoint);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,47 @@
+#include "platform/ui/sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+namespace platform::ui {
+
+SpriteRef MakeSprite(const std::string& name, std::string bytes) {
+  // The picture's own size comes from rasterising it once at that size; pictures are small and
+  // this happens once per picture and run.
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, 0, 0) : nullptr;
+  if (stream) SDL_RWclose(stream);
+  if (!surface) {
+    throw std::runtime_error("not an SVG picture: " + std::string(SDL_GetError()));
+  }
+  glm::vec2 size(static_cast<float>(surface->w), static_cast<float>(surface->h));
+  SDL_FreeSurface(surface);
+  if (size.x <= 0 || size.y <= 0) throw std::runtime_error("the picture has no size");
+  return std::make_shared<const Sprite>(name, std::move(bytes), size);
+}
+
+SpriteRef LoadSprite(const std::string& name) {
+  static std::map<std::string, SpriteRef, std::less<>> loaded;
+  if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+  auto bytes = assets::Read(name);
+  if (!bytes) {
+    log::Write("Picture not found: " + name);
+    return nullptr;
+  }
+  try {
+    SpriteRef sprite = MakeSprite(name, std::move(*bytes));
+    loaded.emplace(name, sprite);
+    return sprite;
+  } catch (const std::exception& e) {
+    log::Write("Picture " + name + " cannot be used: " + e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,40 @@
+#pragma once
+// The interface host of one engine: it plugs the input and drawing phases into the frame.
+//
+// Input phase: the window's events (or injected ones) become the frame's input queries and the
+// interface's pointer events; every canvas is fitted to the screen first, so hits land on what
+// is shown. Draw phase: the display draws the canvases when anything changed.
+//
+// Without a display (tests, headless runs) the screen is a fixed size and nothing is drawn.
+
+#include "platform/engine.h"
+#include "platform/ui/event_system.h"
+
+namespace platform::ui {
+
+class UiSystem {
+ public:
+  // Without a display, for a screen of this many pixels.
+  UiSystem(Engine& engine, glm::ivec2 screenPixels);
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem* CurrentOrNull();
+
+  EventSystem& events() { return events_; }
+
+  // Lays every canvas out for the current screen.
+  void FitCanvases();
+
+ private:
+  void Install();
+  void RunInput();
+  void RunDraw();
+
+  Engine& engine_;
+  EventSystem events_;
+  UiSystem* previous_ = nullptr;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,63 @@
+#pragma once
+// The walk over every interface tree in draw order, shared by drawing and hit testing:
+// canvases by sorting order, then in hierarchy order; in a tree, parents before their children
+// and earlier siblings before later ones. What is drawn later lies on top.
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_layout.h"
+
+namespace platform::ui {
+
+// One shown object as the walk meets it.
+struct UiNode {
+  SceneObject* object;
+  const Canvas* canvas;
+  glm::mat4 world;      // the object's own space to world (screen pixels)
+  Rect rect;            // its rectangle in its own space
+  float alpha;          // product of the alphas of the groups above and on it
+  bool blocksRaycasts;  // false when a group on it or above lets hits pass
+};
+
+// The enabled canvases on shown objects at the scene root, in draw order.
+std::vector<Canvas*> RootCanvases(const Engine& engine);
+
+namespace detail {
+template <typename Visit>
+void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parentWorld,
+              const Rect& parentRect, float alpha, bool blocks, Visit& visit) {
+  if (!object.activeSelf() || object.destroyRequested()) return;
+  const Transform& transform = object.transform();
+  UiNode node{&object,
+              &canvas,
+              parentWorld * transform.LocalMatrixIn(parentRect),
+              transform.LocalRectIn(parentRect),
+              alpha,
+              blocks};
+  for (auto* group : object.GetComponents<CanvasGroup>()) {
+    if (!group->enabled()) continue;
+    node.alpha *= group->alpha();
+    node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts();
+  }
+  visit(node);
+  for (auto* child : object.children()) {
+    WalkNode(*child, canvas, node.world, node.rect, node.alpha, node.blocksRaycasts, visit);
+  }
+}
+}  // namespace detail
+
+// Calls visit(const UiNode&) for every shown object of every canvas, in draw order.
+template <typename Visit>
+void WalkCanvases(const Engine& engine, Visit&& visit) {
+  for (Canvas* canvas : RootCanvases(engine)) {
+    SceneObject& root = canvas->gameObject();
+    detail::WalkNode(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, visit);
+  }
+}
+
+}  // namespace platform::ui
