@@ -68,7 +68,8 @@ class Engine {
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // Destruction is deferred to the end of the frame.
   void Destroy(SceneObject& object);
-  // The active object with this name at the root, or the object at a '/'-separated path.
+  // The object with this name at the root, or the object at a '/'-separated path (active or
+  // not; objects going away are skipped).
   SceneObject* Find(std::string_view path) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   template <typename T>
@@ -87,7 +88,8 @@ class Engine {
   // scene again from where it came from: its file, or the text it was built from.
   void LoadScene(std::string name);
   void ReloadScene();
-  // Loads at once (start-up and tests); throws SceneError when the scene is refused.
+  // Loads at once, between frames only (start-up and tests): inside a frame use LoadScene.
+  // Throws SceneError when the scene is refused.
   void LoadSceneNow(const std::string& name);
   // Builds a scene from its text at once, under the given name.
   void LoadSceneFromText(const std::string& name, const std::string& text);

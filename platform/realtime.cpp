@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace platform {
 
@@ -52,7 +53,10 @@ void RealtimeScheduler::RunDue(int64_t nowNanos) {
 
 void RealtimeScheduler::Shutdown() {
   shuttingDown_ = true;
-  while (!timers_.empty() || !posted_.empty()) {
+  // A chain that swallows its cancellation and waits again would keep this going for ever;
+  // after this many rounds the rest is dropped (its frames leak rather than run on).
+  constexpr int kMaxRounds = 1000;
+  for (int round = 0; round < kMaxRounds && (!timers_.empty() || !posted_.empty()); ++round) {
     while (!timers_.empty()) {
       auto wait = timers_.top().wait;
       timers_.pop();
@@ -61,6 +65,12 @@ void RealtimeScheduler::Shutdown() {
     auto posted = std::move(posted_);
     posted_.clear();
     for (auto& action : posted) action();
+  }
+  if (!timers_.empty() || !posted_.empty()) {
+    log::Write("Shutdown: some waits kept waiting after their cancellation and were dropped");
+    timers_ = {};
+    posted_.clear();
+    pendingCount_ = 0;
   }
   shuttingDown_ = false;
 }
