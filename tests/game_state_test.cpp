@@ -61,14 +61,15 @@ class GameStateAcrossMatchesTest : public test_support::MatchFixture {};
 TEST_F(GameStateAcrossMatchesTest, FreeDropLeftOverGoesToTheNextMatch) {
   LoadMatch();
   RunUntilOpeningCardsLanded();
-  auto* firstMatch = &game();
+  auto firstMatch = Fenzo::FenzoGame::instance.weak();
   Game::pause = true;
   Game::AIdifficulty = AIdifficulty::Hard;
 
   engine_->ReloadScene();
   RunFrame();  // the old match goes at the end of this frame
   RunFrame();  // the new one is set up
-  ASSERT_NE(&game(), firstMatch);
+  ASSERT_TRUE(firstMatch.expired());
+  ASSERT_NE(game().deck(), nullptr);
   EXPECT_TRUE(Game::pause);
   EXPECT_EQ(Game::AIdifficulty, AIdifficulty::Hard);
 

@@ -158,11 +158,7 @@ TEST_F(MatchSetUpTest, CenterPilesAndPlayerLookupsIgnoreUnknownIds) {
   EXPECT_EQ(match.GetTopCardFromCenterPile(1), nullptr);
 
   auto card = MakeCard("Red Three Star");
-  for (int id : {3, -1, 2}) {
-    match.AddCardToCenterPile(id, card);
-    EXPECT_EQ(match.GetTopCardFromCenterPile(id), nullptr) << id;
-    EXPECT_EQ(match.GetCenterPileRect(id), nullptr) << id;
-  }
+  for (int id : {3, -1, 2}) match.AddCardToCenterPile(id, card);
   EXPECT_TRUE(match.centerPile(0).empty());
   EXPECT_TRUE(match.centerPile(1).empty());
 
@@ -172,6 +168,12 @@ TEST_F(MatchSetUpTest, CenterPilesAndPlayerLookupsIgnoreUnknownIds) {
   auto next = MakeCard("Red Three Star");  // alike, but another card
   match.AddCardToCenterPile(1, next);
   EXPECT_EQ(match.GetTopCardFromCenterPile(1), next);
+  match.AddCardToCenterPile(0, card);
+  EXPECT_EQ(match.GetTopCardFromCenterPile(0), card);
+  for (int id : {2, -1, 3}) {
+    EXPECT_EQ(match.GetTopCardFromCenterPile(id), nullptr) << id;
+    EXPECT_EQ(match.GetCenterPileRect(id), nullptr) << id;
+  }
 
   EXPECT_EQ(match.GetCenterPileRect(0), engine_->Find("Table/CenterPileOne"));
   EXPECT_EQ(match.GetCenterPileRect(1), engine_->Find("Table/CenterPileTwo"));
