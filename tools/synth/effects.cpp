@@ -45,9 +45,11 @@ Mono Slide(double seconds, double rise, double fromHz, double toHz, uint32_t see
     const double x = double(i) / n;
     band.SetBandPass(fromHz * std::pow(toHz / fromHz, std::sin(kPi * 0.5 * x)), 0.8);
     const double roughness = std::clamp(0.7 + 6.0 * grain.Process(grainRng.Bipolar()), 0.3, 1.3);
-    const double swell = x < rise ? SmoothRise(x, rise) : 1.0 - SmoothRise(x - rise, 1.0 - rise);
+    // Picks up quickly as the card is flicked, then tapers off slowly as it glides to a stop.
+    const double fall = 1.0 - SmoothRise(x - rise, 1.0 - rise);
+    const double swell = x < rise ? SmoothRise(x, rise) : fall * fall;
     const double noise = highs.Process(lows.Process(band.Process(rng.Bipolar())));
-    clip[i] = static_cast<float>(swell * swell * roughness * noise);
+    clip[i] = static_cast<float>(swell * roughness * noise);
   }
   return clip;
 }
@@ -105,30 +107,30 @@ Mono WrongCardDrop() {
   const auto note = [](double hz, double seconds, double droopCents) {
     Mono out = Silence(seconds);
     Phase phase;
-    Biquad mellow = Biquad::LowPass(1800.0, 0.7);
+    Biquad mellow = Biquad::LowPass(2200.0, 0.7);
     for (size_t i = 0; i < out.size(); ++i) {
       const double t = double(i) / kSampleRate;
       const double bend = std::pow(2.0, -droopCents * (t / seconds) / 1200.0);
       const double p = kTwoPi * phase.Advance(hz * bend);
       const double tone =
-          std::sin(p + 0.6 * std::exp(-t / 0.05) * std::sin(p)) + 0.2 * std::sin(2 * p);
+          std::sin(p + 0.9 * std::exp(-t / 0.05) * std::sin(p)) + 0.3 * std::sin(2 * p);
       const double end = 1.0 - SmoothRise(t - (seconds - 0.04), 0.04);
       out[i] = static_cast<float>(
           mellow.Process(SmoothRise(t, 0.006) * std::exp(-t / 0.09) * end * tone));
     }
     return out;
   };
-  MixAt(clip, note(MidiToHz(64), 0.3, 0.0), 0.0, 1.0);    // E4
-  MixAt(clip, note(MidiToHz(60), 0.3, 40.0), 0.12, 1.0);  // C4, sagging a little
+  MixAt(clip, note(MidiToHz(69), 0.3, 0.0), 0.0, 1.0);    // A4
+  MixAt(clip, note(MidiToHz(65), 0.3, 40.0), 0.12, 1.0);  // F4, sagging a little
   return clip;
 }
 
 Mono CardSlide() {
-  return Slide(0.17, 0.3, 1300.0, 3000.0, 0x51de0001u);
+  return Slide(0.17, 0.25, 1300.0, 3000.0, 0x51de0001u);
 }
 
 Mono CardSlideLong() {
-  return Slide(0.46, 0.35, 1000.0, 2800.0, 0x51de0002u);
+  return Slide(0.46, 0.18, 1000.0, 2800.0, 0x51de0002u);
 }
 
 Mono GameWon() {

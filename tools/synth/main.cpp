@@ -22,8 +22,9 @@ using namespace synth;
 
 // All effects are brought to one loudness so none jumps out; the game sets their relative
 // volumes itself.
-constexpr double kEffectLoudnessDb = -16.0;
-constexpr double kMusicLoudnessDb = -21.0;
+constexpr double kEffectLoudnessDb = -14.5;
+// Well under the effects, so a tap or a card is always heard over the music.
+constexpr double kMusicLoudnessDb = -24.0;
 constexpr double kPeakCeilingDb = -1.0;
 
 struct EffectSpec {

@@ -11,7 +11,8 @@
 //   A   light:   melody on marimba over sparse piano chords, bass and pad, a soft shaker
 //   A2  groove:  the melody varied, busier piano and bass, a soft kick and side-stick join
 //   B   lift:    the piano sings a second melody, marimba arpeggios, a fuller pad, drums thin
-//   A3  full:    the first melody again, doubled softly by the piano, leading back into A
+//   A3  swap:    the first melody moves to the piano over marimba arpeggios, with the groove,
+//                and the last bar breathes out into the top of the loop
 
 namespace synth {
 namespace {
@@ -242,9 +243,10 @@ double ReleaseBeats(Part part) {
   return seconds * kMusicBeatsPerMinute / 60.0;
 }
 
-// The piano and bass let go in time to have died away at the loop point, and the pad is half
-// way through its release there, so the track starts quietly when it is first played while the
-// pad, the marimba and the room still carry the last bar smoothly across the seam.
+// The piano and bass let go in time to have died away at the loop point, the pad is half way
+// through its release there and no marimba bar is struck in the last beat, so the track starts
+// quietly when it is first played while the pad, the ringing marimba and the room still carry
+// the last bar smoothly across the seam.
 void BreatheAtTheLoopPoint(std::vector<NoteEvent>& score) {
   const double loopBeats = kMusicBars * 4.0;
   std::vector<NoteEvent> kept;
@@ -255,6 +257,7 @@ void BreatheAtTheLoopPoint(std::vector<NoteEvent>& score) {
       e.beats = std::min(e.beats, latestEnd - e.beat);
       if (e.beats < 0.25) continue;
     }
+    if (e.part == Part::Marimba && e.beat > loopBeats - 1.0) continue;
     kept.push_back(e);
   }
   score = std::move(kept);
@@ -288,9 +291,8 @@ std::vector<NoteEvent> BuildScore() {
   w.Drums(8, 0.7, false, true);
 
   w.At(24);  // A3
-  w.Melody(kMelodyA, Part::Marimba, 1.0);
-  w.Melody(kMelodyA, Part::Piano, 0.45);
-  w.Comp(ChangesA(), kActiveComp, 0.8);
+  w.Melody(kMelodyA, Part::Piano, 1.0);
+  w.Arpeggio(ChangesA(), 0.65);
   w.Bass(ChangesA(), true, 1.0);
   w.Pad(ChangesA(), 0.9);
   w.Drums(8, 1.0, true, false);
