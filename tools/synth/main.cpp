@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "tools/synth/effects.h"
 #include "tools/synth/mastering.h"
