@@ -22,7 +22,7 @@ using test_support::kSameFrame;
 using test_support::MakeCard;
 using test_support::MakeCards;
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = 1.0 / test_support::kFramesPerSecond;
 const char* const kSearchFailed = " CanPlayCardsInHand(): False";
 
 // `count` red cards: each fits on any red card.

@@ -21,7 +21,7 @@ using test_support::kSameFrame;
 using test_support::MakeCard;
 using test_support::MakeCards;
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = 1.0 / test_support::kFramesPerSecond;
 
 // Counts every event a player raises.
 struct EventCounter {

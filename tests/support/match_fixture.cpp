@@ -78,7 +78,7 @@ MatchFixture::MatchFixture() {
   Fenzo::PlayerPreferences::ResetForTests();
   platform::log::SetEnabled(true);
   engine_ = std::make_unique<platform::Engine>(
-      platform::EngineOptions{.virtualClock = true, .framesPerSecond = 60});
+      platform::EngineOptions{.virtualClock = true, .framesPerSecond = kFramesPerSecond});
   Fenzo::RegisterGameComponents(engine_->Registry());
 }
 
@@ -136,7 +136,7 @@ void MatchFixture::RunUntil(double time) {
   const int64_t end = platform::SecondsToNanos(time) + 1000;  // 1 µs of slack for rounding
   for (;;) {
     // The virtual clock's next frame time, computed as the clock does.
-    int64_t next = (engine_->Time().frameCount + 1) * platform::kNanosPerSecond / 60;
+    int64_t next = (engine_->Time().frameCount + 1) * platform::kNanosPerSecond / kFramesPerSecond;
     if (next > end) return;
     RunFrame();
   }

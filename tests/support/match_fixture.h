@@ -37,6 +37,7 @@ std::string CatalogueJson(size_t count);
 // The real catalogue.
 std::shared_ptr<const Fenzo::CardsData> RealCatalogue();
 
+constexpr int kFramesPerSecond = 60;
 // Within this of each other, two times fall in the same frame (frames are 1/60 s apart).
 constexpr double kSameFrame = 1e-6;
 
