@@ -112,11 +112,12 @@ class Builder final : public SceneWiring {
   }
   std::shared_ptr<const void> CachedAsset(std::type_index type,
                                           const std::string& name) const override {
-    return assets_.Find(type, name);
+    // Keyed by where the file came from, so a test that moves the asset root gets fresh files.
+    return assets_.Find(type, assets::Root() + name);
   }
   void CacheAsset(std::type_index type, const std::string& name,
                   std::shared_ptr<const void> asset) const override {
-    assets_.Store(type, name, std::move(asset));
+    assets_.Store(type, assets::Root() + name, std::move(asset));
   }
   std::string ReadAsset(const std::string& name) const override {
     auto bytes = assets::Read(name);
