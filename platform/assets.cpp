@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace platform::assets {
 namespace {
@@ -26,7 +27,37 @@ std::string DefaultRoot() {
 #endif
 }
 
+std::vector<std::string>& ExtraRoots() {
+  static std::vector<std::string> roots = [] {
+    std::vector<std::string> found;
+#if defined(FENZO_GENERATED_ASSETS) && !defined(__ANDROID__)
+    std::error_code error;
+    if (std::filesystem::is_directory(FENZO_GENERATED_ASSETS, error)) {
+      found.push_back(std::string(FENZO_GENERATED_ASSETS) + "/");
+    }
+#endif
+    return found;
+  }();
+  return roots;
+}
+
+SDL_RWops* Open(const std::string& relativePath) {
+  for (const std::string& root : ExtraRoots()) {
+    std::string path = root + relativePath;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) continue;
+    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) return file;
+  }
+  return SDL_RWFromFile((Root() + relativePath).c_str(), "rb");
+}
+
 }  // namespace
+
+void AddRoot(std::string root) {
+  if (root.empty()) return;
+  if (root.back() != '/') root += '/';
+  ExtraRoots().insert(ExtraRoots().begin(), std::move(root));
+}
 
 void SetRoot(std::string root) {
   if (!root.empty() && root.back() != '/') root += '/';
@@ -44,8 +75,7 @@ std::optional<std::string> Read(const std::string& relativePath) {
       relativePath.find("..") != std::string::npos) {
     return std::nullopt;
   }
-  std::string path = Root() + relativePath;
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* file = Open(relativePath);
   if (!file) return std::nullopt;
   std::string bytes;
   Sint64 size = SDL_RWsize(file);

@@ -15,4 +15,8 @@ std::optional<std::string> Read(const std::string& relativePath);
 void SetRoot(std::string root);
 std::string Root();
 
+// Another folder searched before the root: assets the build generates (fonts copied from the
+// system, for one). The build's generated folder is searched from the start.
+void AddRoot(std::string root);
+
 }  // namespace platform::assets

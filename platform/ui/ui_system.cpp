@@ -1,18 +1,28 @@
 #include "platform/ui/ui_system.h"
 
+#include <SDL.h>
+
 #include <stdexcept>
 
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/video/display.h"
 
 namespace platform::ui {
 namespace {
 UiSystem* gCurrent = nullptr;
-}
+constexpr double kFramePeriodSeconds = 1.0 / 60.0;
+}  // namespace
 
 UiSystem::UiSystem(Engine& engine, glm::ivec2 screenPixels) : engine_(engine), events_(engine) {
   screen::Set({screenPixels, 1.0f});
+  Install();
+}
+
+UiSystem::UiSystem(Engine& engine, std::unique_ptr<video::Display> display)
+    : engine_(engine), events_(engine), display_(std::move(display)) {
+  if (!display_) throw std::invalid_argument("UiSystem needs a display");
   Install();
 }
 
@@ -40,6 +50,11 @@ void UiSystem::FitCanvases() {
 }
 
 void UiSystem::RunInput() {
+  frameStartTicks_ = SDL_GetPerformanceCounter();
+  if (display_) {
+    display_->PollEvents(engine_);
+    events_.SetDragThreshold(kDragThresholdAtDensity1 * screen::Density());
+  }
   std::vector<input::Event> events = input::BeginFrame();
   FitCanvases();
   for (const input::Event& event : events) events_.Process(event);
@@ -47,6 +62,14 @@ void UiSystem::RunInput() {
 
 void UiSystem::RunDraw() {
   FitCanvases();
+  if (!display_) return;
+  display_->Draw(engine_);
+  if (engine_.HasVirtualClock()) return;
+  // Presenting with vsync has already waited; a frame that presented nothing, or a renderer
+  // without vsync, waits here instead of spinning.
+  double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStartTicks_) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+  if (elapsed < kFramePeriodSeconds) display_->WaitForInput(kFramePeriodSeconds - elapsed);
 }
 
 }  // namespace platform::ui

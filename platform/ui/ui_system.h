@@ -6,9 +6,18 @@
 // is shown. Draw phase: the display draws the canvases when anything changed.
 //
 // Without a display (tests, headless runs) the screen is a fixed size and nothing is drawn.
+// On the wall clock, a frame that presented nothing waits out the rest of its 1/60 s for input,
+// so that a still screen leaves the processor idle.
+
+#include <cstdint>
+#include <memory>
 
 #include "platform/engine.h"
 #include "platform/ui/event_system.h"
+
+namespace platform::video {
+class Display;
+}
 
 namespace platform::ui {
 
@@ -16,6 +25,8 @@ class UiSystem {
  public:
   // Without a display, for a screen of this many pixels.
   UiSystem(Engine& engine, glm::ivec2 screenPixels);
+  // Drawing through a display (window or offscreen), which this object then owns.
+  UiSystem(Engine& engine, std::unique_ptr<video::Display> display);
   ~UiSystem();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
@@ -23,6 +34,8 @@ class UiSystem {
   static UiSystem* CurrentOrNull();
 
   EventSystem& events() { return events_; }
+  // Nullptr without a display.
+  video::Display* display() { return display_.get(); }
 
   // Lays every canvas out for the current screen.
   void FitCanvases();
@@ -34,6 +47,8 @@ class UiSystem {
 
   Engine& engine_;
   EventSystem events_;
+  std::unique_ptr<video::Display> display_;
+  uint64_t frameStartTicks_ = 0;
   UiSystem* previous_ = nullptr;
 };
 

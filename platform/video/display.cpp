@@ -1,0 +1,285 @@
+#include "platform/video/display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/ui/screen.h"
+#include "platform/video/draw_list.h"
+#include "platform/video/font_cache.h"
+#include "platform/video/sdl_input.h"
+#include "platform/video/sprite_cache.h"
+#include "platform/video/text_cache.h"
+
+namespace platform::video {
+namespace {
+
+// Enough for every picture of a screen at tablet resolution, several times over.
+constexpr size_t kSpriteBudgetBytes = 96u << 20;
+
+bool SoftwareForced() {
+  const char* choice = std::getenv("FENZO_RENDERER");
+  return choice && std::string_view(choice) == "software";
+}
+
+}  // namespace
+
+struct Display::Impl {
+  Impl() = default;
+  ~Impl() {
+    // Textures before their renderer, fonts before the font library, the window last.
+    texts.reset();
+    sprites.reset();
+    if (white.texture) SDL_DestroyTexture(white.texture);
+    fonts.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ttfStarted) TTF_Quit();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool CreateRenderer(const DisplayOptions& options);
+  void UpdateSize();
+  void Render(const std::vector<DrawItem>& items);
+
+  bool videoStarted = false;
+  bool ttfStarted = false;
+  bool software = false;
+  bool vsync = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<FontCache> fonts;
+  std::unique_ptr<SpriteCache> sprites;
+  std::unique_ptr<TextCache> texts;
+  CachedTexture white;
+  glm::ivec2 pixels{0};
+  glm::vec2 pointsToPixels{1.0f};
+  float density = 1.0f;
+  std::vector<DrawItem> drawn;  // the last frame drawn
+  std::vector<DrawItem> building;
+  bool mustDraw = true;
+  int64_t framesDrawn = 0;
+  int64_t frame = 0;
+};
+
+bool Display::Impl::CreateRenderer(const DisplayOptions& options) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  auto createWindow = [&] {
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.size.x, options.size.y, flags);
+    return window != nullptr;
+  };
+  software = options.backend == Backend::Offscreen ||
+             options.renderer == RendererChoice::Software || SoftwareForced();
+  if (!software) {
+    if (!createWindow()) return false;
+    Uint32 rendererFlags =
+        SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (!renderer && options.renderer == RendererChoice::Hardware) return false;
+    if (!renderer) {
+      log::Write(std::string("No hardware renderer, drawing in software: ") + SDL_GetError());
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      software = true;
+    }
+  }
+  if (software) {
+    // Without this SDL presents the software renderer's frames through OpenGL, which on a
+    // machine without a graphics device is itself software: far more memory and processor.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!createWindow()) return false;
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return false;
+  }
+  SDL_RendererInfo info;
+  vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void Display::Impl::UpdateSize() {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  int pointsW = 0;
+  int pointsH = 0;
+  SDL_GetWindowSize(window, &pointsW, &pointsH);
+  glm::ivec2 newPixels{std::max(w, 1), std::max(h, 1)};
+  pointsToPixels = {
+      pointsW > 0 ? static_cast<float>(newPixels.x) / static_cast<float>(pointsW) : 1.0f,
+      pointsH > 0 ? static_cast<float>(newPixels.y) / static_cast<float>(pointsH) : 1.0f};
+#ifdef __ANDROID__
+  float dpi = 0.0f;
+  density = SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0 ? dpi / 160.0f : 1.0f;
+#else
+  density = pointsToPixels.y;
+#endif
+  if (newPixels != pixels) mustDraw = true;
+  pixels = newPixels;
+  screen::Set({pixels, density});
+}
+
+void Display::Impl::Render(const std::vector<DrawItem>& items) {
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  RenderDrawList(renderer, items);
+}
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  if (options.backend == Backend::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Fingers arrive as touches only, the mouse as the mouse only; Android's back button as a key.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Write(std::string("No display: ") + SDL_GetError());
+    return nullptr;
+  }
+  impl->videoStarted = true;
+  if (TTF_Init() != 0) {
+    log::Write(std::string("No text drawing: ") + TTF_GetError());
+    return nullptr;
+  }
+  impl->ttfStarted = true;
+  if (!impl->CreateRenderer(options)) {
+    log::Write(std::string("No window: ") + SDL_GetError());
+    return nullptr;
+  }
+  impl->fonts = std::make_unique<FontCache>();
+  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, kSpriteBudgetBytes);
+  impl->texts = std::make_unique<TextCache>(impl->renderer, *impl->fonts);
+  impl->white.texture =
+      SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!impl->white.texture) {
+    log::Write(std::string("No texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  Uint32 whitePixel = 0xFFFFFFFFu;
+  SDL_UpdateTexture(impl->white.texture, nullptr, &whitePixel, 4);
+  SDL_SetTextureBlendMode(impl->white.texture, SDL_BLENDMODE_BLEND);
+  impl->white.serial = NextTextureSerial();
+  impl->white.size = {1, 1};
+  impl->UpdateSize();
+  log::Write("Display: " + std::to_string(impl->pixels.x) + "x" + std::to_string(impl->pixels.y) +
+             " pixels, " + (impl->software ? "software" : "hardware") + " renderer" +
+             (impl->vsync ? " with vsync" : ""));
+  return std::unique_ptr<Display>(new Display(std::move(impl)));
+}
+
+Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Display::~Display() = default;
+
+glm::ivec2 Display::pixelSize() const {
+  return impl_->pixels;
+}
+float Display::density() const {
+  return impl_->density;
+}
+bool Display::software() const {
+  return impl_->software;
+}
+bool Display::vsync() const {
+  return impl_->vsync;
+}
+std::string Display::rendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(impl_->renderer, &info) == 0 ? info.name : "";
+}
+int64_t Display::framesDrawn() const {
+  return impl_->framesDrawn;
+}
+int64_t Display::spriteRasterisations() const {
+  return impl_->sprites->rasterisations();
+}
+size_t Display::spriteRasterBytes() const {
+  return impl_->sprites->bytes();
+}
+
+void Display::PollEvents(Engine& engine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        engine.Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->UpdateSize();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) impl_->mustDraw = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        impl_->mustDraw = true;
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone with the device; rasters are made again as they are drawn.
+        impl_->sprites->Clear();
+        impl_->texts->Clear();
+        impl_->drawn.clear();
+        impl_->mustDraw = true;
+        break;
+      default:
+        if (auto translated = TranslateInput(event, impl_->pixels, impl_->pointsToPixels)) {
+          input::Inject(*translated);
+        }
+        break;
+    }
+  }
+}
+
+bool Display::Draw(const Engine& engine) {
+  Impl& d = *impl_;
+  ++d.frame;
+  DrawContext context{*d.sprites, *d.texts, d.white, d.pixels.y, d.frame};
+  BuildDrawList(engine, context, d.building);
+  bool changed = d.mustDraw || d.building != d.drawn;
+  if (changed) {
+    d.Render(d.building);
+    SDL_RenderPresent(d.renderer);
+    std::swap(d.drawn, d.building);
+    d.mustDraw = false;
+    ++d.framesDrawn;
+  }
+  d.sprites->Trim(d.frame);
+  d.texts->Trim(d.frame);
+  return changed;
+}
+
+bool Display::SaveFrame(const std::string& path) {
+  Impl& d = *impl_;
+  d.Render(d.drawn);  // the back buffer holds no reliable copy after presenting
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, d.pixels.x, d.pixels.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool saved = surface &&
+               SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                    surface->pitch) == 0 &&
+               IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!saved) log::Write("Frame not saved to " + path + ": " + SDL_GetError());
+  if (surface) SDL_FreeSurface(surface);
+  return saved;
+}
+
+void Display::Resize(glm::ivec2 size) {
+  SDL_SetWindowSize(impl_->window, size.x, size.y);
+  impl_->UpdateSize();
+}
+
+void Display::WaitForInput(double seconds) {
+  int ms = static_cast<int>(seconds * 1000.0);
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
+std::optional<TextStats> Display::TextStatsOf(const ui::TextLabel& label) const {
+  const CachedText* text = impl_->texts->Find(label);
+  if (!text) return std::nullopt;
+  return TextStats{text->texture.size, text->pixelSize, text->truncated, text->rasterisations};
+}
+
+}  // namespace platform::video

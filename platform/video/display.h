@@ -1,0 +1,84 @@
+#pragma once
+// Where the interface is drawn: a desktop (or Android) window, or an offscreen surface for
+// headless runs, through SDL's renderer. Game code never sees which.
+//
+// A window is 540 x 960 (portrait) unless asked otherwise, resizable (the layout follows) and
+// aware of high-density screens: the interface is laid out and drawn in real pixels. The
+// renderer is hardware-accelerated with vsync where available and software otherwise.
+//
+// A frame is drawn only when it would differ from the last one drawn: a still screen draws
+// nothing and costs next to nothing.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/text_label.h"
+
+namespace platform::video {
+
+enum class Backend { Window, Offscreen };
+enum class RendererChoice { Automatic, Hardware, Software };
+
+struct DisplayOptions {
+  Backend backend = Backend::Window;
+  // A window's size in screen points; an offscreen surface's in pixels.
+  glm::ivec2 size{540, 960};
+  // Offscreen always draws in software. The environment variable FENZO_RENDERER=software
+  // forces software for a window too (machines whose only OpenGL is itself software).
+  RendererChoice renderer = RendererChoice::Automatic;
+  bool vsync = true;
+  std::string title = "Fenzo";
+};
+
+// What became of a label's text the last time it was drawn.
+struct TextStats {
+  glm::ivec2 rasterPixels{0};  // the raster's size
+  int fontPixels = 0;          // the size used, after any shrinking
+  bool truncated = false;      // cut with an ellipsis
+  int rasterisations = 0;      // how often this label's text was rasterised
+};
+
+class Display {
+ public:
+  // Opens the window or surface; nullptr (with a log line) when it cannot.
+  static std::unique_ptr<Display> Open(const DisplayOptions& options);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  glm::ivec2 pixelSize() const;
+  float density() const;
+  bool software() const;
+  bool vsync() const;
+  std::string rendererName() const;
+
+  // Takes the window's events: pointer and back key become input, a resize updates the screen,
+  // closing the window asks the engine to quit.
+  void PollEvents(Engine& engine);
+  // Draws the canvases when anything changed since the last frame drawn; true if it drew.
+  bool Draw(const Engine& engine);
+  // Frames actually drawn (and presented) since the display opened.
+  int64_t framesDrawn() const;
+  // Saves the last frame drawn as a PNG file; false (logged) on failure.
+  bool SaveFrame(const std::string& path);
+  // Resizes a window (or the offscreen surface) to this size in points.
+  void Resize(glm::ivec2 size);
+  // Waits up to `seconds` for input; used to pace frames that present nothing.
+  void WaitForInput(double seconds);
+
+  std::optional<TextStats> TextStatsOf(const ui::TextLabel& label) const;
+  // Picture rasters made since the display opened, and held now.
+  int64_t spriteRasterisations() const;
+  size_t spriteRasterBytes() const;
+
+ private:
+  struct Impl;
+  explicit Display(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::video

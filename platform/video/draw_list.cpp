@@ -1,0 +1,167 @@
+#include "platform/video/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text_label.h"
+#include "platform/ui/affine.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_tree.h"
+
+namespace platform::video {
+namespace {
+
+using ui::Affine2;
+using ui::Rect;
+
+// Where a quad of an object's own space lands on screen.
+struct Placement {
+  SDL_FRect destination;
+  double angle;
+  SDL_RendererFlip flip;
+  glm::vec2 pixelSize;
+};
+
+bool Place(const Affine2& world, const Rect& local, int screenHeight, Placement& out) {
+  glm::vec2 size = local.size();
+  glm::vec2 xAxis = world.ApplyToVector({size.x, 0.0f});
+  glm::vec2 yAxis = world.ApplyToVector({0.0f, size.y});
+  float area = xAxis.x * yAxis.y - xAxis.y * yAxis.x;
+  if (!(std::abs(area) > 1e-6f)) return false;  // nothing to see (also NaN)
+  bool mirrored = area < 0.0f;
+  glm::vec2 facing = mirrored ? -xAxis : xAxis;
+  double angle = -glm::degrees(std::atan2(facing.y, facing.x));
+  if (std::abs(angle) < 0.01) angle = 0.0;
+  glm::vec2 centre = world.Apply(local.center());
+  float width = glm::length(xAxis);
+  float height = glm::length(yAxis);
+  out.destination =
+      SDL_FRect{centre.x - width * 0.5f,
+                static_cast<float>(screenHeight) - centre.y - height * 0.5f, width, height};
+  out.angle = angle;
+  out.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  out.pixelSize = {width, height};
+  return true;
+}
+
+Uint8 ToByte(float value) {
+  return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+void Add(const Placement& placement, const CachedTexture& texture, const Rect& uv,
+         const Color& color, float alpha, std::vector<DrawItem>& out) {
+  Uint8 a = ToByte(color.a * alpha);
+  if (a == 0) return;
+  DrawItem item;
+  item.texture = texture.texture;
+  item.serial = texture.serial;
+  float w = static_cast<float>(texture.size.x);
+  float h = static_cast<float>(texture.size.y);
+  item.source = SDL_Rect{static_cast<int>(std::lround(uv.min.x * w)),
+                         static_cast<int>(std::lround((1.0f - uv.max.y) * h)),
+                         static_cast<int>(std::lround(uv.size().x * w)),
+                         static_cast<int>(std::lround(uv.size().y * h))};
+  item.destination = placement.destination;
+  item.angle = placement.angle;
+  item.flip = placement.flip;
+  // Upright quads go on whole pixels, and a raster drawn at its own size stays 1:1: crisp.
+  if (item.angle == 0.0) {
+    SDL_FRect& d = item.destination;
+    if (std::abs(d.w - static_cast<float>(item.source.w)) < 0.5f)
+      d.w = static_cast<float>(item.source.w);
+    if (std::abs(d.h - static_cast<float>(item.source.h)) < 0.5f)
+      d.h = static_cast<float>(item.source.h);
+    d.x = std::round(d.x);
+    d.y = std::round(d.y);
+  }
+  item.tint = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), a};
+  out.push_back(item);
+}
+
+void AddText(const ui::UiNode& node, const ui::TextLabel& label, const Affine2& world,
+             DrawContext& context, std::vector<DrawItem>& out) {
+  if (label.text().empty() || label.fontSize() <= 0.0f) return;
+  ui::Mesh mesh;
+  label.PopulateMesh(mesh);
+  if (mesh.empty()) return;
+  Rect box = mesh.quads().front().position;
+  float scale = glm::length(world.ApplyToVector({0.0f, 1.0f}));
+  float pixels = label.fontSize() * scale;
+  if (!(pixels >= 1.0f) || pixels > 4096.0f) return;
+  int column = static_cast<int>(label.alignment()) % 3;
+  int row = static_cast<int>(label.alignment()) / 3;
+  const CachedText& text = context.texts.Get(
+      label, box.size(), static_cast<int>(std::ceil(pixels - 1e-3f)), context.frame);
+  if (!text.texture.texture) return;
+
+  float perUnit = static_cast<float>(text.rasterPixels) / label.fontSize();  // raster px per unit
+  glm::vec2 size = glm::vec2(text.texture.size) / perUnit;
+  glm::vec2 low;
+  low.x = column == 0   ? box.min.x
+          : column == 1 ? box.center().x - size.x * 0.5f
+                        : box.max.x - size.x;
+  low.y = row == 0 ? box.max.y - size.y : row == 1 ? box.center().y - size.y * 0.5f : box.min.y;
+  Placement placement;
+  if (!Place(world, Rect{low, low + size}, context.screenHeight, placement)) return;
+  Add(placement, text.texture, Rect{{0, 0}, {1, 1}}, label.color(), node.alpha, out);
+}
+
+void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine2& world,
+                DrawContext& context, ui::Mesh& mesh, std::vector<DrawItem>& out) {
+  mesh.Clear();
+  graphic.PopulateMesh(mesh);
+  for (const ui::MeshQuad& quad : mesh.quads()) {
+    Placement placement;
+    if (!Place(world, quad.position, context.screenHeight, placement)) continue;
+    const CachedTexture* texture = &context.white;
+    if (const ui::Sprite* sprite = graphic.picture()) {
+      glm::vec2 wholePicture = placement.pixelSize / glm::max(quad.uv.size(), glm::vec2(1e-3f));
+      texture = context.sprites.Get(*sprite, wholePicture, context.frame);
+      if (!texture) continue;
+    }
+    Add(placement, *texture, quad.uv, quad.color, node.alpha, out);
+  }
+}
+
+}  // namespace
+
+bool operator==(const DrawItem& a, const DrawItem& b) {
+  return a.serial == b.serial && a.source.x == b.source.x && a.source.y == b.source.y &&
+         a.source.w == b.source.w && a.source.h == b.source.h &&
+         a.destination.x == b.destination.x && a.destination.y == b.destination.y &&
+         a.destination.w == b.destination.w && a.destination.h == b.destination.h &&
+         a.angle == b.angle && a.flip == b.flip && a.tint.r == b.tint.r && a.tint.g == b.tint.g &&
+         a.tint.b == b.tint.b && a.tint.a == b.tint.a;
+}
+
+void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawItem>& out) {
+  out.clear();
+  ui::Mesh mesh;
+  ui::WalkCanvases(engine, [&](const ui::UiNode& node) {
+    if (node.alpha <= 0.0f) return;
+    Affine2 world = Affine2::From(node.world);
+    for (ui::Graphic* graphic : node.object->GetComponents<ui::Graphic>()) {
+      if (!graphic->enabled()) continue;
+      if (auto* label = dynamic_cast<ui::TextLabel*>(graphic)) {
+        AddText(node, *label, world, context, out);
+      } else {
+        AddGraphic(node, *graphic, world, context, mesh, out);
+      }
+    }
+  });
+}
+
+void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {
+  for (const DrawItem& item : items) {
+    SDL_SetTextureColorMod(item.texture, item.tint.r, item.tint.g, item.tint.b);
+    SDL_SetTextureAlphaMod(item.texture, item.tint.a);
+    if (item.angle == 0.0 && item.flip == SDL_FLIP_NONE) {
+      SDL_RenderCopyF(renderer, item.texture, &item.source, &item.destination);
+    } else {
+      SDL_RenderCopyExF(renderer, item.texture, &item.source, &item.destination, item.angle,
+                        nullptr, item.flip);
+    }
+  }
+}
+
+}  // namespace platform::video

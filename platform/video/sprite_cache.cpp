@@ -1,0 +1,102 @@
+#include "platform/video/sprite_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace platform::video {
+namespace {
+
+constexpr int kSizeStep = 16;
+constexpr int kMaxSide = 4096;  // what every graphics device can hold
+
+int RoundUp(float pixels) {
+  int whole = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
+  return std::min((whole + kSizeStep - 1) / kSizeStep * kSizeStep, kMaxSide);
+}
+
+size_t BytesOf(const CachedTexture& texture) {
+  return static_cast<size_t>(texture.size.x) * static_cast<size_t>(texture.size.y) * 4;
+}
+
+}  // namespace
+
+uint64_t NextTextureSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
+SpriteCache::~SpriteCache() {
+  Clear();
+}
+
+void SpriteCache::Clear() {
+  for (auto& [key, entry] : entries_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  }
+  entries_.clear();
+  bytes_ = 0;
+}
+
+CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size) {
+  ++rasterisations_;
+  CachedTexture result;
+  result.serial = NextTextureSerial();
+  // Cover the whole size at the picture's own aspect; drawing stretches it the rest of the way.
+  glm::vec2 own = sprite.size();
+  bool widthBound = static_cast<float>(size.x) / static_cast<float>(size.y) > own.x / own.y;
+  SDL_RWops* stream =
+      SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
+  SDL_Surface* surface =
+      stream ? IMG_LoadSizedSVG_RW(stream, widthBound ? size.x : 0, widthBound ? 0 : size.y)
+             : nullptr;
+  if (stream) SDL_RWclose(stream);
+  if (!surface) {
+    log::Write("Picture " + sprite.name() + " cannot be drawn: " + SDL_GetError());
+    return result;
+  }
+  result.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (result.texture) {
+    result.size = {surface->w, surface->h};
+    SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
+  }
+  SDL_FreeSurface(surface);
+  return result;
+}
+
+const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelSize,
+                                      int64_t frame) {
+  if (!(pixelSize.x >= 0.5f && pixelSize.y >= 0.5f)) return nullptr;  // also NaN
+  Key key{sprite.name(), RoundUp(pixelSize.x), RoundUp(pixelSize.y)};
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    it = entries_.emplace(key, Rasterise(sprite, {key.width, key.height})).first;
+    bytes_ += BytesOf(it->second);
+  }
+  it->second.lastUsedFrame = frame;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void SpriteCache::Trim(int64_t frame) {
+  if (bytes_ <= budgetBytes_) return;
+  std::vector<std::map<Key, CachedTexture>::iterator> unused;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->second.lastUsedFrame != frame) unused.push_back(it);
+  }
+  std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
+    return a->second.lastUsedFrame < b->second.lastUsedFrame;
+  });
+  for (auto it : unused) {
+    if (bytes_ <= budgetBytes_) break;
+    bytes_ -= BytesOf(it->second);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    entries_.erase(it);
+  }
+}
+
+}  // namespace platform::video

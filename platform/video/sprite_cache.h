@@ -1,0 +1,63 @@
+#pragma once
+// Pictures rasterised at the pixel size they are drawn at, so that they are crisp on every
+// screen. Sizes are rounded up to a multiple of 16 pixels, so that a picture being scaled is
+// rasterised a few times rather than every frame; rasters are kept by picture and size, and
+// the least recently drawn go when the budget is full. Inside the display only.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+
+#include "platform/ui/sprite.h"
+
+namespace platform::video {
+
+struct CachedTexture {
+  SDL_Texture* texture = nullptr;  // nullptr: the picture could not be rasterised
+  uint64_t serial = 0;             // unique per raster, for telling drawn frames apart
+  glm::ivec2 size{0};
+  int64_t lastUsedFrame = 0;
+};
+
+// Serial numbers of rasters, shared by every cache of the process.
+uint64_t NextTextureSerial();
+
+class SpriteCache {
+ public:
+  SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
+      : renderer_(renderer), budgetBytes_(budgetBytes) {}
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // A raster covering `pixelSize` (rounded up); nullptr when there is nothing to draw.
+  const CachedTexture* Get(const ui::Sprite& sprite, glm::vec2 pixelSize, int64_t frame);
+  // Frees the least recently drawn rasters not drawn in `frame` while over the budget.
+  void Trim(int64_t frame);
+  // Textures die with their renderer's device on some systems: forget them all.
+  void Clear();
+
+  size_t bytes() const { return bytes_; }
+  size_t count() const { return entries_.size(); }
+  int64_t rasterisations() const { return rasterisations_; }
+
+ private:
+  struct Key {
+    std::string sprite;
+    int width;
+    int height;
+    auto operator<=>(const Key&) const = default;
+  };
+  CachedTexture Rasterise(const ui::Sprite& sprite, glm::ivec2 size);
+
+  SDL_Renderer* renderer_;
+  size_t budgetBytes_;
+  size_t bytes_ = 0;
+  int64_t rasterisations_ = 0;
+  std::map<Key, CachedTexture> entries_;
+};
+
+}  // namespace platform::video

@@ -1,0 +1,452 @@
+#include "platform/video/text_layout.h"
+
+#include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform::video {
+namespace {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+constexpr char16_t kEllipsis = u'\u2026';
+// A grapheme cluster longer than this (in UTF-16 units) is cut: a base letter with thousands of
+// combining marks would otherwise stack them all.
+constexpr size_t kMaxClusterUnits = 32;
+// No font draws a grapheme narrower than a tenth of its size (except zero-width ones, which
+// this bound still keeps finite); more than fit that way are never looked at.
+constexpr float kNarrowestGraphemeEm = 0.1f;
+constexpr size_t kMaxGraphemes = 4096;
+constexpr int kMaxRasterSide = 4096;
+
+struct BreakIteratorCloser {
+  void operator()(UBreakIterator* it) const { ubrk_close(it); }
+};
+using BreakIterator = std::unique_ptr<UBreakIterator, BreakIteratorCloser>;
+
+BreakIterator OpenBreaks(UBreakIteratorType type, TextView text) {
+  UErrorCode error = U_ZERO_ERROR;
+  UBreakIterator* it = ubrk_open(type, "", reinterpret_cast<const UChar*>(text.data()),
+                                 static_cast<int32_t>(text.size()), &error);
+  if (U_FAILURE(error)) return nullptr;
+  return BreakIterator(it);
+}
+
+// Grapheme boundaries of a text: 0, ..., size.
+std::vector<size_t> GraphemeBoundaries(TextView text) {
+  std::vector<size_t> bounds{0};
+  BreakIterator it = OpenBreaks(UBRK_CHARACTER, text);
+  if (!it) {
+    for (size_t i = 1; i <= text.size(); ++i) bounds.push_back(i);
+    return bounds;
+  }
+  for (int32_t b = ubrk_next(it.get()); b != UBRK_DONE; b = ubrk_next(it.get())) {
+    bounds.push_back(static_cast<size_t>(b));
+  }
+  return bounds;
+}
+
+// The text as UTF-16 with ill-formed bytes as U+FFFD, control characters gone (tabs are
+// spaces, line breaks kept only when wrapping), overlong clusters cut, and at most
+// `maxGraphemes` graphemes; `bounded` tells whether anything past that was dropped.
+Text Clean(std::string_view utf8, bool keepLineBreaks, size_t maxGraphemes, bool& bounded) {
+  // A first pass reads code points and bounds the work: marks beyond a cluster's limit are
+  // skipped and reading stops after the last base character that could be kept.
+  Text clean;
+  size_t bases = 0;
+  size_t clusterUnits = 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const int32_t length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) c = 0xFFFD;
+    if (c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029) {
+      c = keepLineBreaks && c != '\r' ? '\n' : ' ';
+    } else if (c == '\t') {
+      c = ' ';
+    } else if (u_charType(c) == U_CONTROL_CHAR) {
+      continue;
+    }
+    size_t units = static_cast<size_t>(U16_LENGTH(c));
+    bool extending = !clean.empty() && clean.back() != u'\n' &&
+                     (u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || c == 0x200D);
+    if (extending) {
+      if (clusterUnits + units > kMaxClusterUnits) continue;
+      clusterUnits += units;
+    } else {
+      if (bases == maxGraphemes) {
+        bounded = true;
+        break;
+      }
+      ++bases;
+      clusterUnits = units;
+    }
+    UChar buffer[2];
+    int32_t at = 0;
+    U16_APPEND_UNSAFE(buffer, at, c);
+    clean.append(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(at));
+  }
+  // The exact grapheme clusters, which may join more than the first pass saw.
+  std::vector<size_t> bounds = GraphemeBoundaries(clean);
+  Text out;
+  out.reserve(clean.size());
+  size_t graphemes = 0;
+  for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+    if (graphemes == maxGraphemes) {
+      bounded = true;
+      break;
+    }
+    size_t begin = bounds[i];
+    size_t end = std::min(bounds[i + 1], begin + kMaxClusterUnits);
+    if (end < bounds[i + 1] && U16_IS_LEAD(clean[end - 1])) --end;  // never split a pair
+    out.append(clean, begin, end - begin);
+    ++graphemes;
+  }
+  return out;
+}
+
+std::string ToUtf8(TextView text) {
+  std::string out(text.size() * 3 + 1, '\0');
+  int32_t length = 0;
+  UErrorCode error = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length,
+                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                     0xFFFD, nullptr, &error);
+  out.resize(U_SUCCESS(error) ? static_cast<size_t>(length) : 0);
+  return out;
+}
+
+// A stretch of one direction and one script, in visual order within its line.
+struct Run {
+  std::string utf8;
+  bool rightToLeft = false;
+  std::string script;  // ISO 15924, as the shaper wants it
+  int width = 0;
+};
+
+struct Line {
+  std::vector<Run> runs;
+  int width = 0;
+};
+
+void Shape(TTF_Font* font, const Run& run) {
+  TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(font, run.script.c_str());
+}
+
+int Measure(TTF_Font* font, const Run& run) {
+  if (run.utf8.empty()) return 0;
+  Shape(font, run);
+  int width = 0;
+  int height = 0;
+  if (TTF_SizeUTF8(font, run.utf8.c_str(), &width, &height) != 0) return 0;
+  return width;
+}
+
+// Splits a run of one direction where the script changes; characters of no particular script
+// (spaces, digits, punctuation, emoji) and combining marks stay with their neighbours.
+void AddRunsByScript(TTF_Font* font, TextView text, bool rightToLeft, Line& line) {
+  std::vector<Run> pieces;
+  size_t start = 0;
+  UScriptCode current = USCRIPT_COMMON;
+  for (size_t i = 0; i < text.size();) {
+    UChar32 c;
+    size_t at = i;
+    U16_NEXT(text.data(), i, text.size(), c);
+    UErrorCode error = U_ZERO_ERROR;
+    UScriptCode script = uscript_getScript(c, &error);
+    if (U_FAILURE(error) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ||
+        script == USCRIPT_UNKNOWN) {
+      continue;
+    }
+    if (current == USCRIPT_COMMON) {
+      current = script;
+    } else if (script != current) {
+      pieces.push_back(Run{ToUtf8(text.substr(start, at - start)), rightToLeft,
+                           uscript_getShortName(current), 0});
+      start = at;
+      current = script;
+    }
+  }
+  pieces.push_back(Run{ToUtf8(text.substr(start)), rightToLeft, uscript_getShortName(current), 0});
+  // Pieces are in reading order; a right-to-left run shows its last piece leftmost.
+  if (rightToLeft) std::reverse(pieces.begin(), pieces.end());
+  for (Run& piece : pieces) {
+    piece.width = Measure(font, piece);
+    line.width += piece.width;
+    line.runs.push_back(std::move(piece));
+  }
+}
+
+Line LayOutLine(TTF_Font* font, TextView text) {
+  Line line;
+  if (text.empty()) return line;
+  UErrorCode error = U_ZERO_ERROR;
+  UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(text.size()), 0, &error);
+  if (U_SUCCESS(error)) {
+    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.data()),
+                  static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR, nullptr, &error);
+  }
+  int32_t runs = U_SUCCESS(error) ? ubidi_countRuns(bidi, &error) : 0;
+  if (U_FAILURE(error) || runs <= 0) {
+    AddRunsByScript(font, text, false, line);
+  } else {
+    for (int32_t i = 0; i < runs; ++i) {
+      int32_t start = 0;
+      int32_t length = 0;
+      UBiDiDirection direction = ubidi_getVisualRun(bidi, i, &start, &length);
+      AddRunsByScript(font, text.substr(static_cast<size_t>(start), static_cast<size_t>(length)),
+                      direction == UBIDI_RTL, line);
+    }
+  }
+  if (bidi) ubidi_close(bidi);
+  return line;
+}
+
+// The longest start of `text` (whole graphemes) that, with an ellipsis, fits `width`.
+Line LayOutWithEllipsis(TTF_Font* font, TextView text, int width) {
+  std::vector<size_t> bounds = GraphemeBoundaries(text);
+  size_t low = 0;  // graphemes known to fit
+  size_t high = bounds.size() - 1;
+  auto withEllipsis = [&](size_t graphemes) {
+    Text cut(text.substr(0, bounds[graphemes]));
+    while (!cut.empty() && cut.back() == u' ') cut.pop_back();
+    cut.push_back(kEllipsis);
+    return LayOutLine(font, cut);
+  };
+  Line best = withEllipsis(0);
+  if (best.width > width) return Line{};  // not even the ellipsis fits
+  while (low < high) {
+    size_t mid = (low + high + 1) / 2;
+    Line candidate = withEllipsis(mid);
+    if (candidate.width <= width) {
+      low = mid;
+      best = std::move(candidate);
+    } else {
+      high = mid - 1;
+    }
+  }
+  return best;
+}
+
+// Breaks a paragraph into lines that fit `width`, between words where it can and between
+// graphemes inside a word that is wider than the box.
+std::vector<Text> WrapParagraph(TTF_Font* font, TextView paragraph, int width) {
+  std::vector<Text> lines;
+  auto trimmed = [](TextView piece) {
+    while (!piece.empty() && piece.back() == u' ') piece.remove_suffix(1);
+    return Text(piece);
+  };
+  auto fits = [&](TextView piece) { return LayOutLine(font, trimmed(piece)).width <= width; };
+  BreakIterator breaks = OpenBreaks(UBRK_LINE, paragraph);
+  std::vector<size_t> opportunities;
+  if (breaks) {
+    for (int32_t b = ubrk_next(breaks.get()); b != UBRK_DONE; b = ubrk_next(breaks.get())) {
+      opportunities.push_back(static_cast<size_t>(b));
+    }
+  } else {
+    opportunities.push_back(paragraph.size());
+  }
+  size_t start = 0;
+  size_t lastFit = 0;
+  for (size_t i = 0; i < opportunities.size();) {
+    size_t end = opportunities[i];
+    if (fits(paragraph.substr(start, end - start))) {
+      lastFit = end;
+      ++i;
+      continue;
+    }
+    if (lastFit > start) {
+      lines.push_back(trimmed(paragraph.substr(start, lastFit - start)));
+      start = lastFit;
+      continue;
+    }
+    // One word wider than the box: as many graphemes as fit, at least one.
+    TextView word = paragraph.substr(start, end - start);
+    std::vector<size_t> bounds = GraphemeBoundaries(word);
+    size_t take = 1;
+    while (take + 1 < bounds.size() && fits(word.substr(0, bounds[take + 1]))) ++take;
+    lines.push_back(Text(word.substr(0, bounds[take])));
+    start += bounds[take];
+    lastFit = start;
+  }
+  if (start < paragraph.size() || lines.empty()) {
+    lines.push_back(trimmed(paragraph.substr(start)));
+  }
+  return lines;
+}
+
+struct Layout {
+  std::vector<Line> lines;
+  int lineSkip = 0;
+  int height = 0;
+  bool truncated = false;
+  int width() const {
+    int widest = 0;
+    for (auto& line : lines) widest = std::max(widest, line.width);
+    return widest;
+  }
+};
+
+Layout LayOut(TTF_Font* font, TextView text, const TextRequest& request, bool bounded) {
+  Layout layout;
+  layout.lineSkip = std::max(TTF_FontLineSkip(font), 1);
+  if (!request.wrap) {
+    Line line = LayOutLine(font, text);
+    if (bounded || line.width > request.boxWidth) {
+      line = LayOutWithEllipsis(font, text, request.boxWidth);
+      layout.truncated = true;
+    }
+    layout.lines.push_back(std::move(line));
+  } else {
+    std::vector<Text> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find(u'\n', start);
+      if (end == Text::npos) end = text.size();
+      for (Text& line : WrapParagraph(font, text.substr(start, end - start), request.boxWidth)) {
+        lines.push_back(std::move(line));
+      }
+      start = end + 1;
+    }
+    size_t fitting = static_cast<size_t>(std::max(request.boxHeight / layout.lineSkip, 1));
+    bool cut = bounded || lines.size() > fitting;
+    if (lines.size() > fitting) lines.resize(fitting);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      bool last = i + 1 == lines.size();
+      Line line = LayOutLine(font, lines[i]);
+      if ((last && cut) || line.width > request.boxWidth) {
+        line = LayOutWithEllipsis(font, lines[i], request.boxWidth);
+      }
+      layout.lines.push_back(std::move(line));
+    }
+    layout.truncated = cut;
+  }
+  layout.height = static_cast<int>(layout.lines.size()) * layout.lineSkip;
+  return layout;
+}
+
+bool Fits(const Layout& layout, const TextRequest& request) {
+  return !layout.truncated && layout.width() <= request.boxWidth &&
+         layout.height <= request.boxHeight;
+}
+
+// Draws a shaped run into the text's raster; glyphs of neighbouring runs may overlap a pixel,
+// so coverage is merged by its maximum.
+void DrawRun(TTF_Font* font, const Run& run, SDL_Surface* target, int x, int y) {
+  if (run.utf8.empty()) return;
+  Shape(font, run);
+  SDL_Surface* glyphs =
+      TTF_RenderUTF8_Blended(font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!glyphs) return;
+  SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? glyphs
+                          : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (argb) {
+    for (int row = 0; row < argb->h; ++row) {
+      int ty = y + row;
+      if (ty < 0 || ty >= target->h) continue;
+      auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                  row * argb->pitch);
+      auto* dst =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+      for (int col = 0; col < argb->w; ++col) {
+        int tx = x + col;
+        if (tx < 0 || tx >= target->w) continue;
+        Uint32 alpha = std::max(src[col] >> 24, dst[tx] >> 24);
+        dst[tx] = (alpha << 24) | 0x00FFFFFFu;
+      }
+    }
+    if (argb != glyphs) SDL_FreeSurface(argb);
+  }
+  SDL_FreeSurface(glyphs);
+}
+
+SDL_Surface* Draw(TTF_Font* font, const Layout& layout, int horizontalAlign) {
+  int width = layout.width();
+  int height = std::max(layout.height, TTF_FontHeight(font));
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_FillRect(surface, nullptr, 0x00FFFFFFu);
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const Line& line = layout.lines[i];
+    int x = horizontalAlign == 0   ? 0
+            : horizontalAlign == 1 ? (width - line.width) / 2
+                                   : width - line.width;
+    int y = static_cast<int>(i) * layout.lineSkip;
+    for (const Run& run : line.runs) {
+      DrawRun(font, run, surface, x, y);
+      x += run.width;
+    }
+  }
+  return surface;
+}
+
+}  // namespace
+
+TextRaster RenderText(FontCache& fonts, const TextRequest& asked) {
+  TextRaster raster;
+  // Never a raster larger than a texture may be.
+  TextRequest request = asked;
+  request.boxWidth = std::clamp(request.boxWidth, 0, kMaxRasterSide);
+  request.boxHeight = std::clamp(request.boxHeight, 0, kMaxRasterSide);
+  int largest = std::max(request.pixelSize, 1);
+  int smallest = request.overflow == ui::TextOverflow::Shrink
+                     ? std::clamp(request.minPixelSize, 1, largest)
+                     : largest;
+  size_t maxGraphemes = kMaxGraphemes;
+  if (!request.wrap) {
+    float narrowest = std::max(kNarrowestGraphemeEm * static_cast<float>(smallest), 0.5f);
+    maxGraphemes = std::min(
+        maxGraphemes,
+        static_cast<size_t>(static_cast<float>(std::max(request.boxWidth, 0)) / narrowest) + 8);
+  }
+  bool bounded = false;
+  Text text = Clean(request.text, request.wrap, maxGraphemes, bounded);
+  if (text.empty()) return raster;
+
+  // The largest size that fits, found by halving; the smallest size when none does.
+  int size = largest;
+  Layout layout;
+  TTF_Font* font = fonts.Get(request.font, size);
+  if (!font) return raster;
+  layout = LayOut(font, text, request, bounded);
+  if (!Fits(layout, request) && smallest < largest) {
+    int low = smallest;
+    int high = largest - 1;
+    int best = smallest;
+    while (low <= high) {
+      int mid = (low + high) / 2;
+      TTF_Font* trial = fonts.Get(request.font, mid);
+      if (trial && Fits(LayOut(trial, text, request, bounded), request)) {
+        best = mid;
+        low = mid + 1;
+      } else {
+        high = mid - 1;
+      }
+    }
+    size = best;
+    font = fonts.Get(request.font, size);
+    if (!font) return raster;
+    layout = LayOut(font, text, request, bounded);
+  }
+  raster.pixelSize = size;
+  raster.truncated = layout.truncated;
+  raster.surface = Draw(font, layout, request.horizontalAlign);
+  return raster;
+}
+
+}  // namespace platform::video

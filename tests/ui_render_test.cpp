@@ -1,0 +1,154 @@
+// Drawing the interface offscreen: the demo scene at two screen sizes (saved as PNG files
+// beside the test program, to look at), frames drawn only when something changed, the layout
+// following a resize, and pictures rasterised per drawn size.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/text_label.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_components.h"
+#include "platform/ui/ui_system.h"
+#include "platform/video/display.h"
+
+namespace {
+
+using platform::Engine;
+using platform::SceneObject;
+namespace video = platform::video;
+
+std::filesystem::path OutputDir() {
+  return std::filesystem::canonical("/proc/self/exe").parent_path();
+}
+
+class UiRender : public ::testing::Test {
+ protected:
+  UiRender() {
+    platform::input::Reset();
+    platform::assets::SetRoot(FENZO_TEST_DATA "/ui");
+    platform::ui::RegisterUiComponents(engine_.Registry());
+  }
+  ~UiRender() override {
+    ui_.reset();
+    platform::assets::SetRoot("");
+    platform::screen::Reset();
+  }
+  void Open(glm::ivec2 size) {
+    auto display = video::Display::Open({.backend = video::Backend::Offscreen, .size = size});
+    ASSERT_TRUE(display);
+    ui_ = std::make_unique<platform::ui::UiSystem>(engine_, std::move(display));
+  }
+  video::Display& display() { return *ui_->display(); }
+  int64_t drawn() { return display().framesDrawn(); }
+
+  platform::log::Capture log_;
+  Engine engine_;
+  std::unique_ptr<platform::ui::UiSystem> ui_;
+};
+
+TEST_F(UiRender, TheDemoSceneIsDrawnAtBothScreenSizes) {
+  for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
+    Open(size);
+    engine_.LoadSceneNow("UiDemo");
+    engine_.RunFrame();
+    EXPECT_EQ(display().pixelSize(), size);
+    EXPECT_EQ(drawn(), 1);
+    std::string name = "ui_demo_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
+    std::filesystem::path file = OutputDir() / name;
+    std::filesystem::remove(file);
+    ASSERT_TRUE(display().SaveFrame(file.string()));
+    EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+    ui_.reset();
+  }
+  for (const auto& line : log_.Lines()) {
+    EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+  }
+}
+
+TEST_F(UiRender, AStillFrameDrawsNothingAndAChangeDrawsOneFrame) {
+  Open({540, 960});
+  engine_.LoadSceneNow("UiDemo");
+  engine_.RunFrame();
+  ASSERT_EQ(drawn(), 1);
+  for (int i = 0; i < 5; ++i) engine_.RunFrame();
+  EXPECT_EQ(drawn(), 1) << "nothing moved";
+
+  // A press on the table changes nothing on screen.
+  platform::input::InjectPress({20, 500});
+  platform::input::InjectRelease({20, 500});
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 1) << "input that changes nothing";
+
+  auto* score = engine_.Find("Canvas/Score")->GetComponent<platform::TextLabel>();
+  score->SetText("Cards left: 26");
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 2) << "a new text";
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 2);
+
+  SceneObject* card = engine_.Find("Canvas/Hand/Card1");
+  card->transform().rect->anchoredPosition.y += 4.0f;  // two pixels
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 3) << "a card moved";
+
+  score->SetColor({1, 0, 0, 1});
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 4) << "a new colour";
+
+  card->SetActive(false);
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 5) << "a card hidden";
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 5);
+}
+
+TEST_F(UiRender, TheLayoutFollowsAResize) {
+  Open({540, 960});
+  engine_.LoadSceneNow("UiDemo");
+  engine_.RunFrame();
+  auto* canvas = engine_.Find("Canvas")->GetComponent<platform::ui::Canvas>();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+
+  display().Resize({600, 1200});
+  engine_.RunFrame();
+  EXPECT_EQ(platform::screen::Current().pixels, glm::ivec2(600, 1200));
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1200.0f / 1920.0f);
+  EXPECT_EQ(drawn(), 2);
+}
+
+TEST_F(UiRender, PicturesAreRasterisedOncePerDrawnSizeStep) {
+  Open({1080, 1920});
+  SceneObject& root = engine_.CreateObject("Root");
+  root.AddComponent<platform::ui::Canvas>();
+  SceneObject& star = engine_.CreateObject("Star", &root);
+  star.transform().EnsureRect().sizeDelta = {100, 100};
+  star.AddComponent<platform::ui::Image>().SetSprite("pictures/star.svg");
+  engine_.RunFrame();
+  EXPECT_EQ(display().spriteRasterisations(), 1);
+
+  // A little larger is still the same 16-pixel step: no new raster.
+  star.transform().localScale = {1.1f, 1.1f, 1.0f};
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 2);
+  EXPECT_EQ(display().spriteRasterisations(), 1);
+
+  star.transform().localScale = {2.0f, 2.0f, 1.0f};
+  engine_.RunFrame();
+  EXPECT_EQ(display().spriteRasterisations(), 2);
+  star.transform().localScale = {1.0f, 1.0f, 1.0f};
+  engine_.RunFrame();
+  EXPECT_EQ(display().spriteRasterisations(), 2) << "the first raster is still held";
+  EXPECT_LT(display().spriteRasterBytes(), 300'000u);
+}
+
+}  // namespace
