@@ -1,6 +1,6 @@
 // Drawing the interface offscreen: the demo scene at two screen sizes (saved as PNG files
 // beside the test program, to look at), frames drawn only when something changed, the layout
-// following a resize, and pictures rasterised per drawn size.
+// following a resize, and pictures rasterised at the size they are drawn.
 
 #include <gtest/gtest.h>
 
@@ -126,29 +126,31 @@ TEST_F(UiRender, TheLayoutFollowsAResize) {
   EXPECT_EQ(drawn(), 2);
 }
 
-TEST_F(UiRender, PicturesAreRasterisedOncePerDrawnSizeStep) {
+TEST_F(UiRender, PicturesAreRasterisedAtTheirSizeAndInStepsWhileScaled) {
   Open({1080, 1920});
   SceneObject& root = engine_.CreateObject("Root");
   root.AddComponent<platform::ui::Canvas>();
   SceneObject& star = engine_.CreateObject("Star", &root);
   star.transform().EnsureRect().sizeDelta = {100, 100};
   star.AddComponent<platform::ui::Image>().SetSprite("pictures/star.svg");
-  engine_.RunFrame();
-  EXPECT_EQ(display().spriteRasterisations(), 1);
-
-  // A little larger is still the same 16-pixel step: no new raster.
-  star.transform().localScale = {1.1f, 1.1f, 1.0f};
-  engine_.RunFrame();
-  EXPECT_EQ(drawn(), 2);
-  EXPECT_EQ(display().spriteRasterisations(), 1);
-
-  star.transform().localScale = {2.0f, 2.0f, 1.0f};
-  engine_.RunFrame();
-  EXPECT_EQ(display().spriteRasterisations(), 2);
-  star.transform().localScale = {1.0f, 1.0f, 1.0f};
-  engine_.RunFrame();
-  EXPECT_EQ(display().spriteRasterisations(), 2) << "the first raster is still held";
-  EXPECT_LT(display().spriteRasterBytes(), 300'000u);
+  auto frameAtScale = [&](float scale) {
+    star.transform().localScale = {scale, scale, 1.0f};
+    engine_.RunFrame();
+    return display().spriteRasterisations();
+  };
+  EXPECT_EQ(frameAtScale(1.0f), 1) << "100 pixels";
+  // Growing frame by frame: one raster of 112 pixels serves 101 to 112.
+  EXPECT_EQ(frameAtScale(1.01f), 2);
+  EXPECT_EQ(frameAtScale(1.05f), 2);
+  EXPECT_EQ(frameAtScale(1.10f), 2);
+  // Still for a frame: a raster of its own size.
+  EXPECT_EQ(frameAtScale(1.10f), 3) << "110 pixels";
+  EXPECT_EQ(frameAtScale(1.10f), 3);
+  // Back to where it was: the earlier rasters are still held.
+  EXPECT_EQ(frameAtScale(1.0f), 3);
+  EXPECT_EQ(frameAtScale(1.0f), 3);
+  EXPECT_EQ(drawn(), 7) << "all but the second still frame at 110 pixels";
+  EXPECT_LT(display().spriteRasterBytes(), 200'000u);
 }
 
 }  // namespace

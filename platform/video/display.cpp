@@ -27,6 +27,26 @@ bool SoftwareForced() {
   return choice && std::string_view(choice) == "software";
 }
 
+// An OpenGL renderer on a machine without a graphics device runs on a software OpenGL, which
+// costs several times what SDL's own software renderer does (measured: 75 % of a core and
+// 115 MB against 20 % and 25 MB for the demo scene in motion). It is no hardware renderer.
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  if (!name) return false;
+  std::string_view text(reinterpret_cast<const char*>(name));
+  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+    if (text.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct Display::Impl {
@@ -48,6 +68,7 @@ struct Display::Impl {
   void Render(const std::vector<DrawItem>& items);
 
   bool videoStarted = false;
+  bool offscreen = false;
   bool ttfStarted = false;
   bool software = false;
   bool vsync = false;
@@ -62,6 +83,8 @@ struct Display::Impl {
   float density = 1.0f;
   std::vector<DrawItem> drawn;  // the last frame drawn
   std::vector<DrawItem> building;
+  DrawnSizes lastSizes;
+  DrawnSizes sizes;
   bool mustDraw = true;
   int64_t framesDrawn = 0;
   int64_t frame = 0;
@@ -82,8 +105,14 @@ bool Display::Impl::CreateRenderer(const DisplayOptions& options) {
         SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, rendererFlags);
     if (!renderer && options.renderer == RendererChoice::Hardware) return false;
+    std::string why = renderer ? "" : SDL_GetError();
+    if (renderer && options.renderer != RendererChoice::Hardware && IsSoftwareOpenGl(renderer)) {
+      why = "OpenGL runs in software here";
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
     if (!renderer) {
-      log::Write(std::string("No hardware renderer, drawing in software: ") + SDL_GetError());
+      log::Write("No hardware renderer, drawing in software: " + why);
       SDL_DestroyWindow(window);
       window = nullptr;
       software = true;
@@ -98,7 +127,9 @@ bool Display::Impl::CreateRenderer(const DisplayOptions& options) {
     if (!renderer) return false;
   }
   SDL_RendererInfo info;
-  vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  // SDL's software renderer reports vsync but presents at once.
+  vsync = !software && SDL_GetRendererInfo(renderer, &info) == 0 &&
+          (info.flags & SDL_RENDERER_PRESENTVSYNC);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -126,13 +157,23 @@ void Display::Impl::UpdateSize() {
 }
 
 void Display::Impl::Render(const std::vector<DrawItem>& items) {
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  // An opaque picture over the whole screen (a background) leaves nothing to clear.
+  bool covered = false;
+  if (!items.empty() && !items.front().blend) {
+    const SDL_FRect& d = items.front().destination;
+    covered = d.x <= 0 && d.y <= 0 && d.x + d.w >= static_cast<float>(pixels.x) &&
+              d.y + d.h >= static_cast<float>(pixels.y);
+  }
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   RenderDrawList(renderer, items);
 }
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   auto impl = std::make_unique<Impl>();
+  impl->offscreen = options.backend == Backend::Offscreen;
   if (options.backend == Backend::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Fingers arrive as touches only, the mouse as the mouse only; Android's back button as a key.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -166,6 +207,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   SDL_SetTextureBlendMode(impl->white.texture, SDL_BLENDMODE_BLEND);
   impl->white.serial = NextTextureSerial();
   impl->white.size = {1, 1};
+  impl->white.opaque = true;
   impl->UpdateSize();
   log::Write("Display: " + std::to_string(impl->pixels.x) + "x" + std::to_string(impl->pixels.y) +
              " pixels, " + (impl->software ? "software" : "hardware") + " renderer" +
@@ -237,8 +279,10 @@ void Display::PollEvents(Engine& engine) {
 bool Display::Draw(const Engine& engine) {
   Impl& d = *impl_;
   ++d.frame;
-  DrawContext context{*d.sprites, *d.texts, d.white, d.pixels.y, d.frame};
+  d.sizes.clear();
+  DrawContext context{*d.sprites, *d.texts, d.white, d.pixels.y, d.frame, d.lastSizes, d.sizes};
   BuildDrawList(engine, context, d.building);
+  std::swap(d.lastSizes, d.sizes);
   bool changed = d.mustDraw || d.building != d.drawn;
   if (changed) {
     d.Render(d.building);
@@ -273,7 +317,14 @@ void Display::Resize(glm::ivec2 size) {
 
 void Display::WaitForInput(double seconds) {
   int ms = static_cast<int>(seconds * 1000.0);
-  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+  if (ms <= 0) return;
+  // A window's video driver sleeps until input or the timeout; the offscreen driver has no
+  // input and SDL would wake every millisecond to look, so it simply sleeps.
+  if (impl_->offscreen) {
+    SDL_Delay(static_cast<Uint32>(ms));
+  } else {
+    SDL_WaitEventTimeout(nullptr, ms);
+  }
 }
 
 std::optional<TextStats> Display::TextStatsOf(const ui::TextLabel& label) const {

@@ -75,6 +75,7 @@ void Add(const Placement& placement, const CachedTexture& texture, const Rect& u
     d.y = std::round(d.y);
   }
   item.tint = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), a};
+  item.blend = !(texture.opaque && a == 255 && item.angle == 0.0 && item.flip == SDL_FLIP_NONE);
   out.push_back(item);
 }
 
@@ -110,13 +111,18 @@ void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine
                 DrawContext& context, ui::Mesh& mesh, std::vector<DrawItem>& out) {
   mesh.Clear();
   graphic.PopulateMesh(mesh);
-  for (const ui::MeshQuad& quad : mesh.quads()) {
+  for (size_t i = 0; i < mesh.quads().size(); ++i) {
+    const ui::MeshQuad& quad = mesh.quads()[i];
     Placement placement;
     if (!Place(world, quad.position, context.screenHeight, placement)) continue;
     const CachedTexture* texture = &context.white;
     if (const ui::Sprite* sprite = graphic.picture()) {
       glm::vec2 wholePicture = placement.pixelSize / glm::max(quad.uv.size(), glm::vec2(1e-3f));
-      texture = context.sprites.Get(*sprite, wholePicture, context.frame);
+      uint64_t id = reinterpret_cast<uintptr_t>(&graphic) * 8 + i;
+      auto last = context.lastSizes.find(id);
+      bool settled = last == context.lastSizes.end() || last->second == wholePicture;
+      context.sizes[id] = wholePicture;
+      texture = context.sprites.Get(*sprite, wholePicture, settled, context.frame);
       if (!texture) continue;
     }
     Add(placement, *texture, quad.uv, quad.color, node.alpha, out);
@@ -155,6 +161,7 @@ void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items) 
   for (const DrawItem& item : items) {
     SDL_SetTextureColorMod(item.texture, item.tint.r, item.tint.g, item.tint.b);
     SDL_SetTextureAlphaMod(item.texture, item.tint.a);
+    SDL_SetTextureBlendMode(item.texture, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (item.angle == 0.0 && item.flip == SDL_FLIP_NONE) {
       SDL_RenderCopyF(renderer, item.texture, &item.source, &item.destination);
     } else {

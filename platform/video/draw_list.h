@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
@@ -22,9 +24,14 @@ struct DrawItem {
   double angle = 0.0;  // degrees clockwise on screen, about the destination's centre
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   SDL_Color tint{255, 255, 255, 255};
+  bool blend = true;  // off for an opaque, upright picture: a plain copy is much faster
 };
 
 bool operator==(const DrawItem& a, const DrawItem& b);
+
+// The size each picture quad was drawn at, by graphic and quad: a size that changed since the
+// last frame is still moving; one equal to it, or seen for the first time, has settled.
+using DrawnSizes = std::unordered_map<uint64_t, glm::vec2>;
 
 struct DrawContext {
   SpriteCache& sprites;
@@ -32,6 +39,8 @@ struct DrawContext {
   const CachedTexture& white;  // 1 x 1, for plain colour
   int screenHeight;
   int64_t frame;
+  const DrawnSizes& lastSizes;
+  DrawnSizes& sizes;  // filled for this frame
 };
 
 void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawItem>& out);

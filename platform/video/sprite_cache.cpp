@@ -14,7 +14,8 @@ namespace {
 constexpr int kSizeStep = 16;
 constexpr int kMaxSide = 4096;  // what every graphics device can hold
 
-int RoundUp(float pixels) {
+int RasterSide(float pixels, bool settled) {
+  if (settled) return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxSide);
   int whole = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
   return std::min((whole + kSizeStep - 1) / kSizeStep * kSizeStep, kMaxSide);
 }
@@ -28,6 +29,25 @@ size_t BytesOf(const CachedTexture& texture) {
 uint64_t NextTextureSerial() {
   static uint64_t serial = 0;
   return ++serial;
+}
+
+bool IsOpaque(SDL_Surface* surface) {
+  const Uint32 mask = surface->format->Amask;
+  if (mask == 0) return true;
+  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
 }
 
 SpriteCache::~SpriteCache() {
@@ -62,6 +82,7 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size) 
   result.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (result.texture) {
     result.size = {surface->w, surface->h};
+    result.opaque = IsOpaque(surface);
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
   }
@@ -69,10 +90,10 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size) 
   return result;
 }
 
-const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelSize,
+const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelSize, bool settled,
                                       int64_t frame) {
   if (!(pixelSize.x >= 0.5f && pixelSize.y >= 0.5f)) return nullptr;  // also NaN
-  Key key{sprite.name(), RoundUp(pixelSize.x), RoundUp(pixelSize.y)};
+  Key key{sprite.name(), RasterSide(pixelSize.x, settled), RasterSide(pixelSize.y, settled)};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     it = entries_.emplace(key, Rasterise(sprite, {key.width, key.height})).first;

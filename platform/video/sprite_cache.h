@@ -1,8 +1,10 @@
 #pragma once
 // Pictures rasterised at the pixel size they are drawn at, so that they are crisp on every
-// screen. Sizes are rounded up to a multiple of 16 pixels, so that a picture being scaled is
-// rasterised a few times rather than every frame; rasters are kept by picture and size, and
-// the least recently drawn go when the budget is full. Inside the display only.
+// screen and copied 1:1 (which is also what the software renderer does fastest). While a
+// picture's size changes from frame to frame (a scale tween) its size is rounded up to a
+// multiple of 16 pixels, so that it is rasterised a few times rather than every frame. Rasters
+// are kept by picture and size; the least recently drawn go when the budget is full. Inside
+// the display only.
 
 #include <SDL.h>
 
@@ -19,11 +21,14 @@ struct CachedTexture {
   SDL_Texture* texture = nullptr;  // nullptr: the picture could not be rasterised
   uint64_t serial = 0;             // unique per raster, for telling drawn frames apart
   glm::ivec2 size{0};
+  bool opaque = false;  // every pixel fully opaque: may be copied without blending
   int64_t lastUsedFrame = 0;
 };
 
 // Serial numbers of rasters, shared by every cache of the process.
 uint64_t NextTextureSerial();
+// Whether every pixel of a surface with an alpha channel is fully opaque.
+bool IsOpaque(SDL_Surface* surface);
 
 class SpriteCache {
  public:
@@ -33,8 +38,10 @@ class SpriteCache {
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
-  // A raster covering `pixelSize` (rounded up); nullptr when there is nothing to draw.
-  const CachedTexture* Get(const ui::Sprite& sprite, glm::vec2 pixelSize, int64_t frame);
+  // A raster covering `pixelSize`, of that size when `settled`, else rounded up to the size
+  // step; nullptr when there is nothing to draw.
+  const CachedTexture* Get(const ui::Sprite& sprite, glm::vec2 pixelSize, bool settled,
+                           int64_t frame);
   // Frees the least recently drawn rasters not drawn in `frame` while over the budget.
   void Trim(int64_t frame);
   // Textures die with their renderer's device on some systems: forget them all.
