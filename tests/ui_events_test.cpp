@@ -337,4 +337,12 @@ TEST_F(UiEvents, TheFramesInputQueriesDescribeThatFrameOnly) {
   EXPECT_TRUE(input::PrimaryButtonHeld());
 }
 
+TEST_F(UiEvents, ShownInterfaceObjectsAreFoundByTag) {
+  card_->SetTag("Card");
+  pile_->SetTag("Card");
+  EXPECT_EQ(engine_.FindObjectsWithTag("Card").size(), 2u);
+  card_->SetActive(false);
+  EXPECT_EQ(engine_.FindObjectsWithTag("Card"), std::vector<SceneObject*>{pile_});
+}
+
 }  // namespace
