@@ -1,0 +1,72 @@
+#include "platform/audio/audio.h"
+
+#include "platform/audio/device_backend.h"
+
+namespace platform::audio {
+namespace {
+
+class SilentBackend final : public Backend {
+ public:
+  void PlayOneShot(const std::string&, float) override {}
+  bool Preload(const std::string&) override { return false; }
+  SourceId CreateSource() override { return ++lastSource_; }
+  void ReleaseSource(SourceId) override {}
+  void PlaySource(SourceId, const std::string&, float, bool) override {}
+  void StopSource(SourceId) override {}
+  void SetSourceVolume(SourceId, float) override {}
+  bool SourcePlaying(SourceId) const override { return false; }
+
+ private:
+  SourceId lastSource_ = 0;
+};
+
+struct State {
+  std::shared_ptr<Backend> installed;
+  std::shared_ptr<Backend> device;  // the device, or silence when it could not be opened
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+std::shared_ptr<Backend> MakeSilentBackend() {
+  return std::make_shared<SilentBackend>();
+}
+
+std::shared_ptr<Backend> Current() {
+  State& state = TheState();
+  if (state.installed) return state.installed;
+  // Tried once: a missing device is not looked for again before every sound.
+  if (!state.device) {
+    state.device = OpenDevice();
+    if (!state.device) state.device = MakeSilentBackend();
+  }
+  return state.device;
+}
+
+void PlayOneShot(const std::string& clip, float volume) {
+  if (clip.empty()) return;
+  Current()->PlayOneShot(clip, volume);
+}
+
+void Install(std::shared_ptr<Backend> backend) {
+  TheState().installed = std::move(backend);
+}
+
+void Shutdown() {
+  TheState() = State{};
+}
+
+ScopedBackend::ScopedBackend(std::shared_ptr<Backend> backend)
+    : previous_(std::move(TheState().installed)) {
+  Install(std::move(backend));
+}
+
+ScopedBackend::~ScopedBackend() {
+  Install(std::move(previous_));
+}
+
+}  // namespace platform::audio

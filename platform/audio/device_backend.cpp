@@ -1,0 +1,172 @@
+#include "platform/audio/device_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+namespace platform::audio {
+namespace {
+
+constexpr int kOneShotGroup = 1;
+
+// SDL_mixer has one device per process.
+bool deviceOpen = false;
+
+int MixerVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+class DeviceBackend final : public Backend {
+ public:
+  explicit DeviceBackend(int musicChannels) : channelOwners_(musicChannels, 0) {}
+
+  ~DeviceBackend() override {
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : clips_) {
+      if (chunk) Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+  }
+
+  void PlayOneShot(const std::string& clip, float volume) override {
+    Mix_Chunk* chunk = Clip(clip);
+    if (!chunk) return;
+    // A new one-shot never cuts an earlier one while a channel is free.
+    int channel = Mix_GroupAvailable(kOneShotGroup);
+    if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
+    if (channel < 0) return;
+    Mix_Volume(channel, MixerVolume(volume));
+    Mix_PlayChannel(channel, chunk, 0);
+  }
+
+  bool Preload(const std::string& clip) override { return Clip(clip) != nullptr; }
+
+  SourceId CreateSource() override {
+    sourceChannels_[++lastSource_] = -1;
+    return lastSource_;
+  }
+
+  void ReleaseSource(SourceId source) override {
+    StopSource(source);
+    sourceChannels_.erase(source);
+  }
+
+  void PlaySource(SourceId source, const std::string& clip, float volume, bool loop) override {
+    auto found = sourceChannels_.find(source);
+    if (found == sourceChannels_.end()) return;
+    Mix_Chunk* chunk = Clip(clip);
+    if (!chunk) {
+      StopSource(source);
+      return;
+    }
+    int& channel = found->second;
+    if (channel < 0) channel = ClaimChannel(source);
+    if (channel < 0) {
+      log::Format("Audio: every music channel is taken; '{0}' stays silent", clip);
+      return;
+    }
+    Mix_Volume(channel, MixerVolume(volume));
+    // On a channel that plays already this starts the clip over from its first sample.
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  }
+
+  void StopSource(SourceId source) override {
+    auto found = sourceChannels_.find(source);
+    if (found == sourceChannels_.end() || found->second < 0) return;
+    Mix_HaltChannel(found->second);
+    channelOwners_[found->second] = 0;
+    found->second = -1;
+  }
+
+  void SetSourceVolume(SourceId source, float volume) override {
+    auto found = sourceChannels_.find(source);
+    if (found != sourceChannels_.end() && found->second >= 0) {
+      Mix_Volume(found->second, MixerVolume(volume));
+    }
+  }
+
+  bool SourcePlaying(SourceId source) const override {
+    auto found = sourceChannels_.find(source);
+    return found != sourceChannels_.end() && found->second >= 0 && Mix_Playing(found->second);
+  }
+
+ private:
+  // Music channels are the reserved ones, 0 to musicChannels - 1.
+  int ClaimChannel(SourceId source) {
+    for (size_t channel = 0; channel < channelOwners_.size(); ++channel) {
+      if (channelOwners_[channel] == 0) {
+        channelOwners_[channel] = source;
+        return static_cast<int>(channel);
+      }
+    }
+    return -1;
+  }
+
+  // Decoded once per run into the device's format; a clip that cannot be read stays silent
+  // and is reported once.
+  Mix_Chunk* Clip(const std::string& name) {
+    auto cached = clips_.find(name);
+    if (cached != clips_.end()) return cached->second;
+    Mix_Chunk* chunk = nullptr;
+    if (std::optional<std::string> bytes = assets::Read(name)) {
+      if (SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+        chunk = Mix_LoadWAV_RW(file, 1);
+      }
+      if (!chunk) log::Format("Audio: cannot decode '{0}': {1}", name, Mix_GetError());
+    } else {
+      log::Format("Audio: cannot read '{0}'", name);
+    }
+    clips_.emplace(name, chunk);
+    return chunk;
+  }
+
+  std::unordered_map<std::string, Mix_Chunk*> clips_;
+  std::unordered_map<SourceId, int> sourceChannels_;  // -1: holds no channel
+  std::vector<SourceId> channelOwners_;               // 0: free
+  SourceId lastSource_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> OpenDevice(const DeviceOptions& options) {
+  if (deviceOpen) {
+    log::Write("Audio: the sound device is open already");
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::Format("Audio: no sound device ({0}); the game plays without sound", SDL_GetError());
+    return nullptr;
+  }
+  if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.chunkFrames) != 0) {
+    log::Format("Audio: no sound device ({0}); the game plays without sound", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  const int musicChannels = std::max(options.musicChannels, 0);
+  const int total = musicChannels + std::max(options.oneShotChannels, 1);
+  Mix_AllocateChannels(total);
+  Mix_ReserveChannels(musicChannels);
+  Mix_GroupChannels(musicChannels, total - 1, kOneShotGroup);
+  deviceOpen = true;
+
+  int frequency = 0;
+  int channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  log::Format("Audio: {0} Hz, {1} channels, through {2}", frequency, channels,
+              driver ? driver : "?");
+  return std::make_shared<DeviceBackend>(musicChannels);
+}
+
+}  // namespace platform::audio
