@@ -20,9 +20,11 @@ using Text = std::u16string;
 using TextView = std::u16string_view;
 
 constexpr char16_t kEllipsis = u'\u2026';
-// A grapheme cluster longer than this (in UTF-16 units) is cut: a base letter with thousands of
-// combining marks would otherwise stack them all.
-constexpr size_t kMaxClusterUnits = 32;
+// A grapheme cluster longer than this (in UTF-16 units) is cut, and so are the non-spacing
+// marks of one cluster beyond a few: a base letter with thousands of marks would stack them all
+// (real writing needs two or three; emoji sequences need the length).
+constexpr size_t kMaxClusterUnits = 16;
+constexpr size_t kMaxClusterMarks = 4;
 // No font draws a grapheme narrower than a tenth of its size (except zero-width ones, which
 // this bound still keeps finite); more than fit that way are never looked at.
 constexpr float kNarrowestGraphemeEm = 0.1f;
@@ -65,6 +67,7 @@ Text Clean(std::string_view utf8, bool keepLineBreaks, size_t maxGraphemes, bool
   Text clean;
   size_t bases = 0;
   size_t clusterUnits = 0;
+  size_t clusterMarks = 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
   const int32_t length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
   for (int32_t i = 0; i < length;) {
@@ -82,8 +85,13 @@ Text Clean(std::string_view utf8, bool keepLineBreaks, size_t maxGraphemes, bool
     bool extending = !clean.empty() && clean.back() != u'\n' &&
                      (u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || c == 0x200D);
     if (extending) {
-      if (clusterUnits + units > kMaxClusterUnits) continue;
+      int8_t type = u_charType(c);
+      bool mark = type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
+      if (clusterUnits + units > kMaxClusterUnits || (mark && clusterMarks == kMaxClusterMarks)) {
+        continue;
+      }
       clusterUnits += units;
+      clusterMarks += mark ? 1 : 0;
     } else {
       if (bases == maxGraphemes) {
         bounded = true;
@@ -91,6 +99,7 @@ Text Clean(std::string_view utf8, bool keepLineBreaks, size_t maxGraphemes, bool
       }
       ++bases;
       clusterUnits = units;
+      clusterMarks = 0;
     }
     UChar buffer[2];
     int32_t at = 0;
@@ -354,6 +363,9 @@ void DrawRun(TTF_Font* font, const Run& run, SDL_Surface* target, int x, int y) 
                           ? glyphs
                           : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb) {
+    // Marks stacked above the font's ascent make the glyphs taller than a line; the extra rows
+    // are at the top, so the baseline stays on the line's and what rises above it is cut.
+    y -= std::max(argb->h - TTF_FontHeight(font), 0);
     for (int row = 0; row < argb->h; ++row) {
       int ty = y + row;
       if (ty < 0 || ty >= target->h) continue;
