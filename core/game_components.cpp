@@ -1,17 +1,15 @@
 #include "core/game_components.h"
 
 #include "core/fenzo_game.h"
-#include "platform/text_label.h"
-#include "table/headless_seat_view.h"
-#include "table/sound_manager.h"
+#include "platform/ui/ui_components.h"
+#include "table/table_components.h"
 
 namespace Fenzo {
 
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
-  registry.Register<platform::TextLabel>("TextLabel");
+  platform::ui::RegisterUiComponents(registry);
   registry.Register<FenzoGame>("FenzoGame");
-  registry.Register<HeadlessSeatView>("HeadlessSeatView");
-  registry.Register<SoundManager>("SoundManager");
+  RegisterTableComponents(registry);
 }
 
 }  // namespace Fenzo

@@ -1,0 +1,10 @@
+#pragma once
+// Registers the component types of the match table: card views, seat views, drop targets.
+
+#include "platform/component_registry.h"
+
+namespace Fenzo {
+
+void RegisterTableComponents(platform::ComponentRegistry& registry);
+
+}  // namespace Fenzo
