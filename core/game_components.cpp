@@ -2,6 +2,7 @@
 
 #include "core/fenzo_game.h"
 #include "platform/ui/ui_components.h"
+#include "table/sound_manager.h"
 #include "table/table_components.h"
 
 namespace Fenzo {
@@ -10,6 +11,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   platform::ui::RegisterUiComponents(registry);
   registry.Register<FenzoGame>("FenzoGame");
   RegisterTableComponents(registry);
+  registry.Register<SoundManager>("SoundManager");
 }
 
 }  // namespace Fenzo
