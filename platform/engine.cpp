@@ -233,6 +233,11 @@ std::vector<SceneObject*> Engine::RootObjects() const {
   return roots;
 }
 
+void Engine::DestroyAllObjects() {
+  for (auto* root : RootObjects()) DestroyNow(*root);
+  FlushDestroyed();
+}
+
 void Engine::LoadScene(std::string name) {
   pendingScene_ = SceneRequest{std::move(name), std::nullopt};
 }

@@ -95,6 +95,10 @@ class Engine {
   void LoadSceneFromText(const std::string& name, const std::string& text);
   const std::string& ActiveSceneName() const { return activeScene_; }
 
+  // Destroys every object, kept ones too, at once (between frames: shutting a host down while
+  // the systems its objects lean on are still there).
+  void DestroyAllObjects();
+
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
