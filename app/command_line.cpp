@@ -5,59 +5,118 @@
 namespace Fenzo {
 
 const char* Usage() {
-  return "usage: fenzo [--headless --demo] [--seed S] [--difficulty Easy|Medium|Hard] [--minutes "
-         "M]\n";
+  return "usage: fenzo [options]\n"
+         "  (no options)           play in a window\n"
+         "  --headless --demo      the computer opponent plays alone, on a virtual clock\n"
+         "  --headless --autoplay  a built-in player races the computer, on a virtual clock\n"
+         "  --matches N            autoplay this many matches (1)\n"
+         "  --seed S               repeatable run: the same deals and the same opponent\n"
+         "  --difficulty D         Easy, Medium or Hard\n"
+         "  --minutes M            virtual minutes a demo runs or a match may last (3)\n"
+         "  --screenshot FILE --at SECONDS   save the frame at that virtual time as PNG\n"
+         "  --size WxH             screen size in pixels (540x960)\n"
+         "  --log                  print the log, each line with its time\n";
 }
+
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0';
+}
+
+bool ParseSize(const std::string& text, glm::ivec2& out) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  char* end = nullptr;
+  long w = std::strtol(text.substr(0, x).c_str(), &end, 10);
+  if (*end != '\0') return false;
+  long h = std::strtol(text.substr(x + 1).c_str(), &end, 10);
+  if (*end != '\0') return false;
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+  out = {static_cast<int>(w), static_cast<int>(h)};
+  return true;
+}
+
+}  // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
   CommandLine line;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> const std::string* {
+    const std::string* value = nullptr;
+    auto takeValue = [&]() {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";
-        return nullptr;
+        return false;
       }
-      return &args[++i];
+      value = &args[++i];
+      return true;
     };
+    double number = 0;
     if (arg == "--headless") {
       line.headless = true;
     } else if (arg == "--demo") {
       line.demo = true;
+    } else if (arg == "--autoplay") {
+      line.autoplay = true;
+    } else if (arg == "--log") {
+      line.log = true;
+    } else if (arg == "--offscreen") {
+      line.offscreen = true;
+    } else if (arg == "--exit-after-first-frame") {
+      line.exitAfterFirstFrame = true;
     } else if (arg == "--help" || arg == "-h") {
       line.help = true;
+    } else if (arg == "--matches") {
+      if (!takeValue()) return std::nullopt;
+      if (!ParseNumber(*value, number) || number < 1 || number != static_cast<int>(number)) {
+        error = "--matches takes a whole number of at least 1";
+        return std::nullopt;
+      }
+      line.matches = static_cast<int>(number);
     } else if (arg == "--seed") {
-      auto* v = value();
-      if (!v) return std::nullopt;
+      if (!takeValue()) return std::nullopt;
       char* end = nullptr;
-      line.seed = std::strtoull(v->c_str(), &end, 10);
-      if (v->empty() || *end != '\0') {
+      line.seed = std::strtoull(value->c_str(), &end, 10);
+      if (value->empty() || *end != '\0') {
         error = "--seed takes a whole number";
         return std::nullopt;
       }
     } else if (arg == "--difficulty") {
-      auto* v = value();
-      if (!v) return std::nullopt;
-      if (*v == "Easy")
+      if (!takeValue()) return std::nullopt;
+      if (*value == "Easy") {
         line.difficulty = AIdifficulty::Easy;
-      else if (*v == "Medium")
+      } else if (*value == "Medium") {
         line.difficulty = AIdifficulty::Medium;
-      else if (*v == "Hard")
+      } else if (*value == "Hard") {
         line.difficulty = AIdifficulty::Hard;
-      else {
+      } else {
         error = "--difficulty takes Easy, Medium or Hard";
         return std::nullopt;
       }
-    } else if (arg == "--minutes") {
-      auto* v = value();
-      if (!v) return std::nullopt;
-      char* end = nullptr;
-      line.minutes = std::strtod(v->c_str(), &end);
-      if (v->empty() || *end != '\0' || line.minutes <= 0) {
-        error = "--minutes takes a positive number";
+    } else if (arg == "--minutes" || arg == "--at" || arg == "--run-seconds") {
+      if (!takeValue()) return std::nullopt;
+      if (!ParseNumber(*value, number) || number < 0 || (arg == "--minutes" && number == 0)) {
+        error = arg + " takes a positive number";
         return std::nullopt;
       }
+      if (arg == "--minutes") line.minutes = number;
+      if (arg == "--at") line.screenshotAt = number;
+      if (arg == "--run-seconds") line.runSeconds = number;
+    } else if (arg == "--screenshot") {
+      if (!takeValue()) return std::nullopt;
+      line.screenshot = *value;
+    } else if (arg == "--size") {
+      if (!takeValue()) return std::nullopt;
+      glm::ivec2 size;
+      if (!ParseSize(*value, size)) {
+        error = "--size takes WxH, for example 1080x1920";
+        return std::nullopt;
+      }
+      line.size = size;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's options.
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,15 +11,26 @@
 namespace Fenzo {
 
 struct CommandLine {
-  bool headless = false;
-  bool demo = false;
+  bool headless = false;  // virtual clock, no window
+  bool demo = false;      // the computer opponent alone at the table
+  bool autoplay = false;  // a built-in local player races the computer
+  int matches = 1;
   std::optional<unsigned long long> seed;
   std::optional<AIdifficulty> difficulty;
-  double minutes = 3.0;
+  double minutes = 3.0;  // how long a demo runs, or an autoplay match at most, in virtual time
+  std::optional<std::string> screenshot;
+  double screenshotAt = 0.0;
+  std::optional<glm::ivec2> size;
+  bool log = false;  // print the log with the time of each line
+  // Probes for the benchmarks: a window (or offscreen surface, with --offscreen) on the wall
+  // clock that quits after its first drawn frame, or after some seconds.
+  bool offscreen = false;
+  bool exitAfterFirstFrame = false;
+  std::optional<double> runSeconds;
   bool help = false;
 };
 
-// Parses argv; on a malformed option returns nothing and fills `error`.
+// Parses the arguments; on a malformed option returns nothing and fills `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 const char* Usage();

@@ -1,9 +1,12 @@
+#include "platform/app_entry.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/headless_demo.h"
+#include "app/headless_run.h"
+#include "app/window_run.h"
 #include "platform/random.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +24,8 @@ int main(int argc, char** argv) {
   platform::random::ApplySeedFromEnvironment();
   if (options->seed) platform::random::SetRunSeed(*options->seed);
 
-  // Until the table has its views, every run is the headless demo.
-  return Fenzo::RunHeadlessDemo(*options);
+  if (options->headless || options->demo || options->autoplay || options->screenshot) {
+    return Fenzo::RunHeadless(*options);
+  }
+  return Fenzo::RunWindow(*options);
 }

@@ -1,0 +1,61 @@
+#include "app/game_session.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/game_components.h"
+#include "platform/log.h"
+#include "platform/video/display.h"
+
+namespace Fenzo {
+
+GameSession::GameSession(const SessionOptions& options) {
+  engine_ = std::make_unique<platform::Engine>(
+      platform::EngineOptions{.virtualClock = options.virtualClock, .framesPerSecond = 60});
+  if (options.display == SessionDisplay::None) {
+    ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, options.size);
+  } else {
+    platform::video::DisplayOptions displayOptions;
+    displayOptions.backend = options.display == SessionDisplay::Window
+                                 ? platform::video::Backend::Window
+                                 : platform::video::Backend::Offscreen;
+    displayOptions.size = options.size;
+    auto display = platform::video::Display::Open(displayOptions);
+    if (!display) throw std::runtime_error("the display cannot be opened");
+    ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, std::move(display));
+  }
+  tweens_ = std::make_unique<platform::TweenRunner>(*engine_);
+  RegisterGameComponents(engine_->Registry());
+  if (options.logWithTime) {
+    platform::log::EchoToStdout();
+    platform::log::SetTimeSource([this] { return Now(); });
+  } else {
+    platform::log::SetEcho(false);
+  }
+}
+
+GameSession::~GameSession() {
+  platform::log::SetTimeSource(nullptr);
+  // The scene goes while the interface and the tweens are still there to be let go of; they
+  // unhook from the engine before it goes.
+  engine_->DestroyAllObjects();
+  tweens_.reset();
+  ui_.reset();
+  engine_.reset();
+}
+
+platform::video::Display* GameSession::display() { return ui_ ? ui_->display() : nullptr; }
+
+double GameSession::Now() const { return platform::NanosToSeconds(engine_->Time().realNanos); }
+
+bool GameSession::Load(const std::string& sceneName) {
+  try {
+    engine_->LoadSceneNow(sceneName);
+    return true;
+  } catch (const platform::SceneError& e) {
+    std::fprintf(stderr, "fenzo: %s\n", e.what());
+    return false;
+  }
+}
+
+}  // namespace Fenzo

@@ -1,0 +1,95 @@
+#include "app/headless_run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/game_session.h"
+#include "core/fenzo_game.h"
+#include "core/game.h"
+#include "home/player_preferences.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/video/display.h"
+
+namespace Fenzo {
+namespace {
+
+void UseDemoProfile() {
+  platform::UseInMemoryPreferencesForTests();
+  PlayerPreferences::SaveLocalPlayerProfile("You", 0);
+  PlayerPreferences::SaveAIProfile("Computer", "Female", 0);
+  PlayerPreferences::SaveSoundStatus(false);
+  PlayerPreferences::SaveSFXStatus(false);
+}
+
+void AnnounceComputerPlays() {
+  auto* game = FenzoGame::Instance();
+  if (!game) return;
+  for (auto& player : game->players()) {
+    if (!player) continue;
+    player->onValidAIMove.Add([name = player->playerName()](const CardPtr& card, int32_t pile) {
+      platform::log::Format("Demo: {0} plays {1} {2} {3} on pile {4}", name,
+                            ToString(card->cardRank()), ToString(card->cardColor()),
+                            ToString(card->cardShape()), pile);
+    });
+  }
+}
+
+// Runs until `done` or the time limit, saving the screenshot when its time comes.
+void RunWithScreenshot(GameSession& session, const CommandLine& options,
+                       const std::function<bool()>& done, double limitSeconds, bool& saved) {
+  platform::Engine& engine = session.engine();
+  double end = session.Now() + limitSeconds;
+  while (!done() && session.Now() < end && !engine.QuitRequested()) {
+    engine.RunFrame();
+    if (options.screenshot && !saved && session.Now() >= options.screenshotAt) {
+      saved = session.display() && session.display()->SaveFrame(*options.screenshot);
+      if (saved) std::printf("screenshot %s at %.3f s\n", options.screenshot->c_str(), session.Now());
+      if (!options.demo && !options.autoplay) return;
+    }
+  }
+}
+
+}  // namespace
+
+int RunHeadless(const CommandLine& options) {
+  UseDemoProfile();
+  if (options.difficulty) Game::AIdifficulty = *options.difficulty;
+
+  SessionOptions sessionOptions;
+  sessionOptions.virtualClock = true;
+  sessionOptions.display = options.screenshot ? SessionDisplay::Offscreen : SessionDisplay::None;
+  sessionOptions.size = options.size.value_or(glm::ivec2(540, 960));
+  sessionOptions.logWithTime = options.log || options.demo;
+  GameSession session(sessionOptions);
+  if (!session.Load("Game")) return 1;
+  Game::sceneState = Game::SceneState::GameScene;
+
+  auto seed = platform::random::RunSeed();
+  platform::log::Format("Demo: difficulty {0}, seed {1}", ToString(Game::AIdifficulty),
+                        seed ? std::to_string(*seed) : std::string("random"));
+  // The players exist from the first frame on: the match is set up before it.
+  session.engine().RunFrame();
+  if (options.demo) AnnounceComputerPlays();
+
+  bool saved = false;
+  auto over = [] { return Game::gameState == Game::GameState::PostGame; };
+  double limit = options.demo ? options.minutes * 60.0 : options.screenshotAt + 1.0;
+  RunWithScreenshot(session, options, over, limit, saved);
+
+  if (auto* game = FenzoGame::Instance(); game && game->players()[0]) {
+    const auto& players = game->players();
+    platform::log::Format("Demo over: state {0}; {1} holds {2} cards, {3} holds {4}",
+                          ToString(Game::gameState), players[0]->playerName(),
+                          players[0]->GetRemainingCards(), players[1]->playerName(),
+                          players[1]->GetRemainingCards());
+  }
+  if (options.screenshot && !saved) {
+    std::fprintf(stderr, "fenzo: the screenshot could not be saved\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace Fenzo

@@ -1,0 +1,49 @@
+#include "app/window_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "app/game_session.h"
+#include "core/game.h"
+#include "platform/video/display.h"
+
+namespace Fenzo {
+
+int RunWindow(const CommandLine& options) {
+  const auto start = std::chrono::steady_clock::now();
+  auto elapsedMs = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  if (options.difficulty) Game::AIdifficulty = *options.difficulty;
+
+  SessionOptions sessionOptions;
+  sessionOptions.virtualClock = false;
+  sessionOptions.display = options.offscreen ? SessionDisplay::Offscreen : SessionDisplay::Window;
+  sessionOptions.size = options.size.value_or(glm::ivec2(540, 960));
+  sessionOptions.logWithTime = options.log;
+  std::unique_ptr<GameSession> session;
+  try {
+    session = std::make_unique<GameSession>(sessionOptions);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fenzo: %s\n", e.what());
+    return 1;
+  }
+  if (!session->Load("Game")) return 1;
+  Game::sceneState = Game::SceneState::GameScene;
+
+  platform::Engine& engine = session->engine();
+  while (!engine.QuitRequested()) {
+    engine.RunFrame();
+    if (options.exitAfterFirstFrame && session->display() &&
+        session->display()->framesDrawn() > 0) {
+      std::printf("first frame drawn after %.1f ms\n", elapsedMs());
+      break;
+    }
+    if (options.runSeconds && session->Now() >= *options.runSeconds) break;
+  }
+  return 0;
+}
+
+}  // namespace Fenzo
