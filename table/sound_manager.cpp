@@ -38,6 +38,13 @@ void SoundManager::Awake() {
     instance =
         platform::Ref<SoundManager>(std::static_pointer_cast<SoundManager>(shared_from_this()));
     gameObject().DontDestroyOnLoad();
+    // The effects are small: read now, a tap or a card never waits for a file. The music is
+    // large and read when it first starts, as a player who keeps it off never needs it.
+    for (const std::string* clip :
+         {&_buttonTapEffect, &_rightcardDrop, &_wrongCardDrop, &_cardSlide, &_cardSlideLong,
+          &_gameWonSound, &_gameFailSound}) {
+      platform::audio::Preload(*clip);
+    }
   } else {
     // A scene loaded later brings its own copy; the first one stays in charge.
     platform::Engine::Current().Destroy(gameObject());

@@ -52,6 +52,11 @@ void PlayOneShot(const std::string& clip, float volume) {
   Current()->PlayOneShot(clip, volume);
 }
 
+void Preload(const std::string& clip) {
+  if (clip.empty()) return;
+  Current()->Preload(clip);
+}
+
 void Install(std::shared_ptr<Backend> backend) {
   TheState().installed = std::move(backend);
 }

@@ -43,6 +43,9 @@ std::shared_ptr<Backend> Current();
 // Plays a one-shot on the current back end; an empty clip name plays nothing.
 void PlayOneShot(const std::string& clip, float volume);
 
+// Reads a clip ahead of its first play on the current back end; an empty name does nothing.
+void Preload(const std::string& clip);
+
 // Sends game audio to `backend`; nullptr goes back to the sound device (or silence).
 void Install(std::shared_ptr<Backend> backend);
 
