@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/game_components.h"
+#include "platform/audio/audio.h"
 #include "platform/log.h"
 #include "platform/video/display.h"
 
@@ -42,6 +43,7 @@ GameSession::~GameSession() {
   tweens_.reset();
   ui_.reset();
   engine_.reset();
+  platform::audio::Shutdown();
 }
 
 platform::video::Display* GameSession::display() { return ui_ ? ui_->display() : nullptr; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 
@@ -9,5 +10,8 @@ int main(int argc, char** argv) {
   platform::log::SetEcho(false);
   // No test may touch the player's real preferences; tests that need a file point at their own.
   platform::UseInMemoryPreferencesForTests();
+  // Tests are heard by nobody: a scene with a sound manager plays into silence unless a test
+  // installs the recording back end.
+  platform::audio::Install(platform::audio::MakeSilentBackend());
   return RUN_ALL_TESTS();
 }
