@@ -7,6 +7,7 @@
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
+#include "platform/audio/audio.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -54,6 +55,8 @@ void RunWithScreenshot(GameSession& session, const CommandLine& options,
 }  // namespace
 
 int RunHeadless(const CommandLine& options) {
+  // Virtual time runs far faster than sound could be played.
+  platform::audio::Install(platform::audio::MakeSilentBackend());
   UseDemoProfile();
   if (options.difficulty) Game::AIdifficulty = *options.difficulty;
 
