@@ -66,6 +66,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.log = true;
     } else if (arg == "--offscreen") {
       line.offscreen = true;
+    } else if (arg == "--draw") {
+      line.draw = true;
     } else if (arg == "--exit-after-first-frame") {
       line.exitAfterFirstFrame = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -97,7 +99,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "--difficulty takes Easy, Medium or Hard";
         return std::nullopt;
       }
-    } else if (arg == "--minutes" || arg == "--at" || arg == "--run-seconds") {
+    } else if (arg == "--minutes" || arg == "--at" || arg == "--run-seconds" ||
+               arg == "--freeze-after") {
       if (!takeValue()) return std::nullopt;
       if (!ParseNumber(*value, number) || number < 0 || (arg == "--minutes" && number == 0)) {
         error = arg + " takes a positive number";
@@ -106,6 +109,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (arg == "--minutes") line.minutes = number;
       if (arg == "--at") line.screenshotAt = number;
       if (arg == "--run-seconds") line.runSeconds = number;
+      if (arg == "--freeze-after") line.freezeAfter = number;
     } else if (arg == "--screenshot") {
       if (!takeValue()) return std::nullopt;
       line.screenshot = *value;

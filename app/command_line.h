@@ -27,6 +27,8 @@ struct CommandLine {
   bool offscreen = false;
   bool exitAfterFirstFrame = false;
   std::optional<double> runSeconds;
+  std::optional<double> freezeAfter;  // time scale 0 from then on: a still screen
+  bool draw = false;                  // headless runs draw offscreen as they go
   bool help = false;
 };
 

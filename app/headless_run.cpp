@@ -46,7 +46,8 @@ void RunWithScreenshot(GameSession& session, const CommandLine& options,
     engine.RunFrame();
     if (options.screenshot && !saved && session.Now() >= options.screenshotAt) {
       saved = session.display() && session.display()->SaveFrame(*options.screenshot);
-      if (saved) std::printf("screenshot %s at %.3f s\n", options.screenshot->c_str(), session.Now());
+      if (saved)
+        std::printf("screenshot %s at %.3f s\n", options.screenshot->c_str(), session.Now());
       if (!options.demo && !options.autoplay) return;
     }
   }
@@ -62,7 +63,8 @@ int RunHeadless(const CommandLine& options) {
 
   SessionOptions sessionOptions;
   sessionOptions.virtualClock = true;
-  sessionOptions.display = options.screenshot ? SessionDisplay::Offscreen : SessionDisplay::None;
+  sessionOptions.display =
+      options.screenshot || options.draw ? SessionDisplay::Offscreen : SessionDisplay::None;
   sessionOptions.size = options.size.value_or(glm::ivec2(540, 960));
   sessionOptions.logWithTime = options.log || options.demo;
   GameSession session(sessionOptions);

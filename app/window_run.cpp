@@ -42,6 +42,7 @@ int RunWindow(const CommandLine& options) {
       break;
     }
     if (options.runSeconds && session->Now() >= *options.runSeconds) break;
+    if (options.freezeAfter && session->Now() >= *options.freezeAfter) engine.SetTimeScale(0.0f);
   }
   return 0;
 }

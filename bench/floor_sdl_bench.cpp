@@ -35,7 +35,8 @@ struct FloorScreen {
     TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", h / 40);
     for (int i = 0; font && i < textLines; ++i) {
       std::string text = "Remaining cards " + std::to_string(30 - i);
-      SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+      SDL_Surface* surface =
+          TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
       lines.push_back(SDL_CreateTextureFromSurface(renderer, surface));
       SDL_FreeSurface(surface);
     }
@@ -98,6 +99,9 @@ void BM_FloorFrame(benchmark::State& state) {
   for (auto _ : state) screen.Frame(quads, frame++);
 }
 // The quad and text counts of a match in play (see the match frame benchmark's counters).
-BENCHMARK(BM_FloorFrame)->Args({540, 960, 40, 8})->Args({1080, 1920, 40, 8})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorFrame)
+    ->Args({540, 960, 40, 8})
+    ->Args({1080, 1920, 40, 8})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,92 @@
+// The whole program, measured from outside as a player meets it: the time from start to the
+// first drawn frame, the memory a match holds at its peak, and the processor share of a still
+// screen. Each benchmark starts the real binary as a child process.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ChildResult {
+  bool ok = false;
+  double wallSeconds = 0;
+  double cpuSeconds = 0;
+  double maxResidentMegabytes = 0;
+};
+
+ChildResult RunGame(std::vector<std::string> args) {
+  args.insert(args.begin(), FENZO_BINARY);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  ChildResult result;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, FENZO_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return result;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return result;
+  result.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                      usage.ru_stime.tv_usec / 1e6;
+  result.maxResidentMegabytes = usage.ru_maxrss / 1024.0;
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
+// From exec to the first frame on screen (offscreen, software), dynamic loading included.
+void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    auto result = RunGame({"--offscreen", "--exit-after-first-frame"});
+    if (!result.ok) return state.SkipWithError("the game did not start");
+    state.SetIterationTime(result.wallSeconds);
+  }
+}
+BENCHMARK(BM_StartupToFirstDrawnFrame)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The peak resident memory of a whole match drawn offscreen at 540 x 960.
+void BM_MatchResidentMemory(benchmark::State& state) {
+  double peak = 0;
+  for (auto _ : state) {
+    auto result = RunGame({"--headless", "--autoplay", "--draw", "--seed", "1", "--minutes", "4"});
+    if (!result.ok) return state.SkipWithError("the match did not run");
+    peak = std::max(peak, result.maxResidentMegabytes);
+  }
+  state.counters["peak RSS MB"] = peak;
+}
+BENCHMARK(BM_MatchResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A still screen on the wall clock: the match frozen after its deal, three seconds of nothing.
+void BM_StillScreenProcessorShare(benchmark::State& state) {
+  double share = 0;
+  for (auto _ : state) {
+    auto frozen = RunGame({"--offscreen", "--freeze-after", "1", "--run-seconds", "4"});
+    auto brief = RunGame({"--offscreen", "--freeze-after", "1", "--run-seconds", "1"});
+    if (!frozen.ok || !brief.ok) return state.SkipWithError("the game did not run");
+    // The difference leaves out start-up and the deal: it is three seconds of stillness.
+    share = (frozen.cpuSeconds - brief.cpuSeconds) / (frozen.wallSeconds - brief.wallSeconds);
+  }
+  state.counters["CPU % of a core"] = share * 100.0;
+}
+BENCHMARK(BM_StillScreenProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
