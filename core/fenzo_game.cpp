@@ -6,16 +6,20 @@
 #include "home/player_preferences.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/ui/input.h"
 
 namespace Fenzo {
 
 void FenzoGame::DeclareFields(platform::Fields<FenzoGame>& f) {
   f.Add("_cardsData", &FenzoGame::_cardsData)
+      .Add("_uiCam", &FenzoGame::_uiCam)
+      .Add("_canvasRoot", &FenzoGame::_canvasRoot)
       .Add("_uiPlayers", &FenzoGame::_uiPlayers)
       .Add("_centerPileOneParent", &FenzoGame::_centerPileOneParent)
       .Add("_centerPileTwoParent", &FenzoGame::_centerPileTwoParent)
       .Add("_startCounter", &FenzoGame::_startCounter)
       .Add("_startCountText", &FenzoGame::_startCountText)
+      .Add("_startCountTextPos", &FenzoGame::_startCountTextPos)
       .Add("_gameStartsIn", &FenzoGame::_gameStartsIn)
       .Add("_extraCardCountdown", &FenzoGame::_extraCardCountdown)
       .Add("_extraCardCountdownText", &FenzoGame::_extraCardCountdownText);
@@ -29,6 +33,8 @@ void FenzoGame::Awake() {
   _mediumWins = stats.MediumWins;
   _hardWins = stats.HardWins;
   _totalPlayed = stats.TotalPlayed;
+  // One finger plays: a second finger must not drag another card at the same time.
+  platform::input::SetMultiTouchEnabled(false);
   CancelCountdownTimerTokens();
 }
 
@@ -96,6 +102,17 @@ Player* FenzoGame::GetAIPlayer() {
 
 SeatView* FenzoGame::GetLocalPlayerUI() const {
   return _uiPlayers.empty() ? nullptr : _uiPlayers[0].get();
+}
+
+glm::vec2 FenzoGame::ScreenPointToLocalPointInRectangle(glm::vec2 screenPos) const {
+  return ScreenPointToLocalPointInRectangle(screenPos, _canvasRoot.get());
+}
+
+glm::vec2 FenzoGame::ScreenPointToLocalPointInRectangle(glm::vec2 screenPos,
+                                                        const platform::SceneObject* parent) const {
+  if (!parent) return glm::vec2(0.0f);
+  auto local = platform::ui::ScreenPointToLocalPointInRectangle(*parent, screenPos, _uiCam.get());
+  return local.value_or(glm::vec2(0.0f));
 }
 
 void FenzoGame::CancelCountdownTimerTokens() {

@@ -3,6 +3,7 @@
 // up, counts it down, breaks stalemates and ends it. Reached through Instance().
 
 #include <array>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,9 +17,12 @@
 #include "platform/component_registry.h"
 #include "platform/sequence.h"
 #include "platform/text_label.h"
+#include "platform/ui/ui_camera.h"
 #include "players/player.h"
 
 namespace Fenzo {
+
+class UICard;
 
 class FenzoGame : public platform::Component {
  public:
@@ -58,7 +62,18 @@ class FenzoGame : public platform::Component {
   // Game over.
   void GameOver(Player& winner);
 
+  // Screen points (pixels, y up) in the local space of `parent`, seen through the match's
+  // camera; (0, 0) when the point cannot be converted. Without `parent`: the canvas root.
+  glm::vec2 ScreenPointToLocalPointInRectangle(glm::vec2 screenPos) const;
+  glm::vec2 ScreenPointToLocalPointInRectangle(glm::vec2 screenPos,
+                                               const platform::SceneObject* parent) const;
+
+  // The local player's card view whose drag began last and is not settled yet.
+  platform::Ref<UICard> CardBeingDragged;
+
   const std::vector<platform::Ref<SeatView>>& uiPlayers() const { return _uiPlayers; }
+  // The root rectangle of the match screen: a dragged card moves under it.
+  platform::SceneObject* canvasRoot() const { return _canvasRoot.get(); }
   const std::shared_ptr<const CardsData>& cardsData() const { return _cardsData; }
   const std::array<std::shared_ptr<Player>, 2>& players() const { return _players; }
   const CardList& centerPile(int32_t id) const { return id == 0 ? _centerPileOne : _centerPileTwo; }
@@ -96,6 +111,8 @@ class FenzoGame : public platform::Component {
   float _countDownInterval = 0.5f;
   bool _EachPlayerHadOnlyOneCardAndGameWasPaused = false;
   std::shared_ptr<const CardsData> _cardsData;
+  platform::Ref<platform::ui::UiCamera> _uiCam;
+  platform::Ref<platform::SceneObject> _canvasRoot;
   std::vector<platform::Ref<SeatView>> _uiPlayers;
   platform::Ref<platform::SceneObject> _centerPileOneParent;
   platform::Ref<platform::SceneObject> _centerPileTwoParent;
@@ -103,6 +120,7 @@ class FenzoGame : public platform::Component {
   CardList _centerPileTwo;
   platform::Ref<platform::SceneObject> _startCounter;
   platform::Ref<platform::TextLabel> _startCountText;
+  platform::Ref<platform::SceneObject> _startCountTextPos;
   platform::Ref<platform::SceneObject> _gameStartsIn;
   platform::Ref<platform::SceneObject> _extraCardCountdown;
   platform::Ref<platform::TextLabel> _extraCardCountdownText;

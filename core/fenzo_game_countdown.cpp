@@ -37,6 +37,8 @@ platform::Sequence FenzoGame::SetCountdownTimer() {
   }
   Show(_gameStartsIn, false);
   if (auto* label = _startCountText.get()) label->SetText("GO!");
+  // With the caption gone, the label moves onto its anchor point.
+  if (auto* rect = _startCountTextPos.get()) rect->transform().EnsureRect().anchoredPosition = {};
   co_await platform::WaitForEndOfFrame{};
   co_await platform::WaitForSeconds{1.0};
 

@@ -9,7 +9,7 @@
 
 #include "players/player_types.h"
 
-namespace platform {
+namespace platform::ui {
 class Sprite;
 }
 
@@ -45,20 +45,20 @@ class Game {
   static inline bool useAdaptiveBanner = false;
   static inline int32_t kitePriority = 0;
   static inline int32_t kiteBannerPriority = 0;
-  static inline std::shared_ptr<const platform::Sprite> AIAvatar;
+  static inline std::shared_ptr<const platform::ui::Sprite> AIAvatar;
   static inline GameState gameState = GameState::PreGame;
   static inline SceneState sceneState = SceneState::HomeScene;
 
-  static const std::vector<std::shared_ptr<const platform::Sprite>>& SoundSprites() {
+  static const std::vector<std::shared_ptr<const platform::ui::Sprite>>& SoundSprites() {
     return soundSprites_;
   }
-  static void SoundSprites(std::vector<std::shared_ptr<const platform::Sprite>> sprites) {
+  static void SoundSprites(std::vector<std::shared_ptr<const platform::ui::Sprite>> sprites) {
     soundSprites_ = std::move(sprites);
   }
-  static const std::vector<std::shared_ptr<const platform::Sprite>>& SfxSprites() {
+  static const std::vector<std::shared_ptr<const platform::ui::Sprite>>& SfxSprites() {
     return sfxSprites_;
   }
-  static void SfxSprites(std::vector<std::shared_ptr<const platform::Sprite>> sprites) {
+  static void SfxSprites(std::vector<std::shared_ptr<const platform::ui::Sprite>> sprites) {
     sfxSprites_ = std::move(sprites);
   }
 
@@ -78,8 +78,8 @@ class Game {
   static constexpr float MEDIUMAISPEED = 1.0f;
   static constexpr float HARDAISPEED = 0.5f;
 
-  static inline std::vector<std::shared_ptr<const platform::Sprite>> soundSprites_;
-  static inline std::vector<std::shared_ptr<const platform::Sprite>> sfxSprites_;
+  static inline std::vector<std::shared_ptr<const platform::ui::Sprite>> soundSprites_;
+  static inline std::vector<std::shared_ptr<const platform::ui::Sprite>> sfxSprites_;
 };
 
 const char* ToString(Game::GameState state);

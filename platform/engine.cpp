@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "platform/assets.h"
@@ -13,6 +14,17 @@ Engine* gCurrent = nullptr;
 AssetCache& Assets() {
   static AssetCache cache;
   return cache;
+}
+// Template texts, read once per run: a table view makes dozens of copies of each. Keyed by
+// where the file came from, as the asset cache is.
+const std::string& TemplateText(const std::string& fileName) {
+  static std::map<std::string, std::string> texts;
+  std::string key = assets::Root() + fileName;
+  auto it = texts.find(key);
+  if (it != texts.end()) return it->second;
+  auto text = assets::Read(fileName);
+  if (!text) throw SceneError(fileName + ": cannot be read");
+  return texts.emplace(std::move(key), std::move(*text)).first->second;
 }
 }  // namespace
 
@@ -255,6 +267,23 @@ void Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::LoadSceneFromText(const std::string& name, const std::string& text) {
   BuildAndReplace(name, text, text);
+}
+
+SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* parent) {
+  std::string fileName = "templates/" + templateName + ".json";
+  auto objects = BuildScene(fileName, TemplateText(fileName), registry_, Assets());
+  auto roots = std::count_if(objects.begin(), objects.end(),
+                             [](const auto& object) { return !object->parent(); });
+  if (roots != 1) throw SceneError(fileName + ": a template holds exactly one object at its root");
+  SceneObject& root = *objects.front();  // built before its children
+  if (parent) root.SetParent(parent, false);
+  for (auto& object : objects) {
+    object->engine_ = this;
+    object->live_ = true;
+    objects_.push_back(object);
+  }
+  if (root.activeInHierarchy()) root.RunActivation(true);
+  return root;
 }
 
 void Engine::BuildAndReplace(const std::string& name, const std::string& text,

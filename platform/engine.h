@@ -93,6 +93,12 @@ class Engine {
   void LoadSceneNow(const std::string& name);
   // Builds a scene from its text at once, under the given name.
   void LoadSceneFromText(const std::string& name, const std::string& text);
+
+  // Templates are data too: assets/templates/<name>.json, in the scene format with exactly one
+  // object at its root, checked as a scene is; its references resolve within the template.
+  // The copy is made under `parent` (nullptr: the scene root), live at once, and goes with the
+  // scene. Throws SceneError when the template is refused.
+  SceneObject& Instantiate(const std::string& templateName, SceneObject* parent = nullptr);
   const std::string& ActiveSceneName() const { return activeScene_; }
 
   // Destroys every object, kept ones too, at once (between frames: shutting a host down while

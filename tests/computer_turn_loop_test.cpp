@@ -62,10 +62,14 @@ class ComputerTurnLoopTest : public test_support::MatchFixture {
   void NobodyFits() {
     SetTop(0, MakeCard("Red Five Moon"));
     SetTop(1, MakeCard("Red Four Veg"));
-    computer().hand() = MakeCards({"Blue One Star", "Green Two Drop", "Yellow Three Bolt"});
-    local().hand() = MakeCards({"Grey One Triangle", "Brown Two Star", "Blue Three Drop"});
-    local().drawPile().back() = MakeCard("Red Five Veg");
-    computer().drawPile().back() = MakeCard("Red Four Moon");
+    CardList computerPile = computer().drawPile();
+    computerPile.back() = MakeCard("Red Four Moon");
+    SetCards(computer(), MakeCards({"Blue One Star", "Green Two Drop", "Yellow Three Bolt"}),
+             computerPile);
+    CardList localPile = local().drawPile();
+    localPile.back() = MakeCard("Red Five Veg");
+    SetCards(local(), MakeCards({"Grey One Triangle", "Brown Two Star", "Blue Three Drop"}),
+             localPile);
   }
 
   std::vector<double> plays;

@@ -1,5 +1,6 @@
 #include "support/match_fixture.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -9,6 +10,9 @@
 #include "home/player_preferences.h"
 #include "platform/assets.h"
 #include "platform/kv_store.h"
+#include "platform/ui/input.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_camera.h"
 
 namespace test_support {
 namespace {
@@ -19,6 +23,22 @@ E ParseWord(const std::string& word) {
     if (word == Fenzo::ToString(static_cast<E>(i))) return static_cast<E>(i);
   }
   throw std::invalid_argument("not a card word: " + word);
+}
+
+// Binds the views showing `before` (matched from `fromTop` or from the start) to `after`.
+void RebindViews(const Fenzo::CardViews& views, const Fenzo::CardList& before,
+                 const Fenzo::CardList& after, bool fromTop, const Fenzo::CardsData& cardsData) {
+  const size_t common = std::min(before.size(), after.size());
+  for (size_t i = 0; i < common; ++i) {
+    const Fenzo::CardPtr& old = fromTop ? before[before.size() - 1 - i] : before[i];
+    const Fenzo::CardPtr& card = fromTop ? after[after.size() - 1 - i] : after[i];
+    for (auto& view : views) {
+      if (view && view->card() == old) {
+        view->PrepareCard(card, cardsData);
+        break;
+      }
+    }
+  }
 }
 
 std::string RealCatalogueText() {
@@ -76,15 +96,25 @@ MatchFixture::MatchFixture() {
   Fenzo::Game::ResetForTests();
   platform::UseInMemoryPreferencesForTests();
   Fenzo::PlayerPreferences::ResetForTests();
+  Fenzo::PlayerPreferences::SaveSoundStatus(true);
   platform::log::SetEnabled(true);
+  platform::input::Reset();
   engine_ = std::make_unique<platform::Engine>(
       platform::EngineOptions{.virtualClock = true, .framesPerSecond = kFramesPerSecond});
+  ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, kScreenPixels);
+  tweens_ = std::make_unique<platform::TweenRunner>(*engine_);
   Fenzo::RegisterGameComponents(engine_->Registry());
 }
 
 MatchFixture::~MatchFixture() {
-  // The scene goes first: its views cancel the players' moves, then every wait unwinds.
+  // The scene goes first, while the interface and the tweens are still there: its views
+  // cancel the players' moves. Then every wait unwinds with the engine.
+  engine_->DestroyAllObjects();
+  tweens_.reset();
+  ui_.reset();
   engine_.reset();
+  platform::input::Reset();
+  platform::screen::Reset();
   Fenzo::FenzoGame::instance = nullptr;
   platform::assets::SetRoot("");
   Fenzo::PlayerPreferences::ResetForTests();
@@ -100,19 +130,21 @@ void MatchFixture::LoadMatch() {
 void MatchFixture::LoadMatchWithCatalogue(const std::string& catalogue) {
   auto scene = platform::assets::Read("scenes/Game.json");
   ASSERT_TRUE(scene) << "assets/scenes/Game.json cannot be read";
-  const std::string real = "\"cards.json\"";
-  auto at = scene->find(real);
+  const std::string cardsJson = "\"cards.json\"";
+  auto at = scene->find(cardsJson);
   ASSERT_NE(at, std::string::npos);
-  scene->replace(at, real.size(), "\"" + catalogue + "\"");
-  // Asset names are cached per run, so test catalogues carry names of their own.
-  platform::assets::SetRoot(FENZO_TEST_DATA);
-  try {
-    engine_->LoadSceneFromText("Game", *scene);
-  } catch (...) {
-    platform::assets::SetRoot("");
-    throw;
+  // The game's assets seen through a folder of links, with the test catalogue beside them;
+  // asset names are cached per run, so test catalogues carry names of their own.
+  scratch_.emplace();
+  const std::filesystem::path real(platform::assets::Root());
+  for (const auto& entry : std::filesystem::directory_iterator(real)) {
+    std::filesystem::create_symlink(entry.path(), *scratch_ / entry.path().filename());
   }
-  platform::assets::SetRoot("");
+  std::filesystem::create_symlink(std::filesystem::path(FENZO_TEST_DATA) / catalogue,
+                                  *scratch_ / catalogue);
+  platform::assets::SetRoot(scratch_->Path().string());
+  scene->replace(at, cardsJson.size(), "\"" + catalogue + "\"");
+  engine_->LoadSceneFromText("Game", *scene);
   loaded_ = true;
 }
 
@@ -162,11 +194,41 @@ double MatchFixture::RunUntilInGame() {
   return Now();
 }
 
+Fenzo::UIPlayer& MatchFixture::seat(int32_t id) const {
+  auto* view = dynamic_cast<Fenzo::UIPlayer*>(game().uiPlayers().at(static_cast<size_t>(id)).get());
+  if (!view) throw std::logic_error("the seat has no table view");
+  return *view;
+}
+
 void MatchFixture::SetCards(Fenzo::Player& player, Fenzo::CardList hand, Fenzo::CardList drawPile) {
   for (auto& card : hand) card->Setowner(player.playerID());
   for (auto& card : drawPile) card->Setowner(player.playerID());
+  Fenzo::UIPlayer& view = seat(player.playerID());
+  RebindViews(view.hand(), player.hand(), hand, false, *game().cardsData());
+  RebindViews(view.drawPile(), player.drawPile(), drawPile, true, *game().cardsData());
   player.hand() = std::move(hand);
   player.drawPile() = std::move(drawPile);
+}
+
+glm::vec2 MatchFixture::ScreenPointOf(const platform::SceneObject& object, glm::vec2 local) {
+  return platform::ui::LocalPointToScreenPoint(object, local, nullptr);
+}
+
+void MatchFixture::Drag(glm::vec2 from, glm::vec2 to, int steps) {
+  platform::input::InjectPress(from);
+  RunFrame();
+  for (int i = 1; i <= steps; ++i) {
+    platform::input::InjectMove(from + (to - from) * (static_cast<float>(i) / steps));
+    RunFrame();
+  }
+  platform::input::InjectRelease(to);
+  RunFrame();
+}
+
+std::vector<std::string> MatchFixture::Sounds() const {
+  std::vector<std::string> lines;
+  for (const auto& event : audio_->OneShots()) lines.push_back(platform::audio::Describe(event));
+  return lines;
 }
 
 std::vector<double> MatchFixture::TimesOf(std::string_view line) const {

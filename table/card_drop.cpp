@@ -1,0 +1,49 @@
+#include "table/card_drop.h"
+
+#include "core/fenzo_game.h"
+#include "core/game.h"
+#include "platform/scene_object.h"
+#include "platform/time.h"
+#include "players/player.h"
+#include "table/ui_card.h"
+
+namespace Fenzo {
+
+void CardDrop::OnDrop(platform::ui::PointerEventData& eventData) {
+  platform::SceneObject* dragged = eventData.pointerDrag.get();
+  UICard* view = dragged ? dragged->GetComponent<UICard>() : nullptr;
+  FenzoGame* game = FenzoGame::Instance();
+  if (!view || !view->card() || !game) return;
+  CardPtr card = view->card();
+  Player* owner = game->GetPlayer(card->ownerID());
+
+  if (!Game::IsInGame() || !Game::PlayerCanDragTheCard || !owner || owner->isAI()) return;
+  Game::PlayerDraggingACard = false;
+  game->CardBeingDragged = nullptr;
+  if (!eventData.pointerDrag || dragged->destroyRequested()) return;
+
+  CardPtr top = game->GetTopCardFromCenterPile(_id);
+  if (!top) return;
+  if (!top->CanDropOnThisCard(*card)) {
+    view->ResetCardPosition(eventData);
+    return;
+  }
+
+  view->ReparentAndTweenPosition(*_myRect, glm::vec2(0.0f), platform::time::DeltaTime() * 5.0f);
+  dragged->SetAsLastSibling();  // on top of the pile
+  view->ToggleInteractive(false);
+
+  owner->MoveCardToCenterPile(_id, card);
+  const auto& views = game->uiPlayers();
+  const auto seat = static_cast<size_t>(card->ownerID());
+  if (seat < views.size() && views[seat]) views[seat]->UpdatePlayerStats();
+  owner->DrawCardToHand();
+
+  if (owner->hand().empty()) {
+    game->GameOver(*owner);
+    return;
+  }
+  if (!owner->CanPlay() && !game->CheckIfAnyOfPlayersCanPlay()) game->DrawAnExtraCardAndContinue();
+}
+
+}  // namespace Fenzo

@@ -1,0 +1,157 @@
+#include "table/ui_card.h"
+
+#include "core/fenzo_game.h"
+#include "core/game.h"
+#include "platform/scene_object.h"
+#include "platform/tween.h"
+#include "table/sound_manager.h"
+
+namespace Fenzo {
+namespace {
+
+template <typename Play>
+void WithSound(Play play) {
+  if (auto* sound = SoundManager::Instance()) play(*sound);
+}
+
+}  // namespace
+
+glm::vec2 AnchoredPosition(platform::SceneObject& object) {
+  return object.transform().EnsureRect().anchoredPosition;
+}
+
+void SetAnchoredPosition(platform::SceneObject& object, glm::vec2 pos) {
+  object.transform().EnsureRect().anchoredPosition = pos;
+}
+
+void UICard::PrepareCard(CardPtr card, const CardsData& cardsData) {
+  _canvasGroup = gameObject().GetComponent<platform::ui::CanvasGroup>();
+  _myRect = &gameObject();
+  _card = std::move(card);
+  const CardsData::CardAssets& art = cardsData.cardAssets();
+  const std::string& symbol = art.GetSprite(_card->cardShape());
+  for (auto& image : _sprites) {
+    if (!image) continue;
+    image->SetSprite(symbol.empty() ? platform::ui::SpriteRef() : platform::ui::LoadSprite(symbol));
+    image->SetColor(art.GetColor(_card->cardColor()));
+  }
+}
+
+void UICard::SetPosition(glm::vec2 pos) {
+  SetAnchoredPosition(*_myRect, pos);
+}
+
+void UICard::ReparentAndRePosition(platform::SceneObject& parentRect, glm::vec2 pos) {
+  _myRect->SetParent(&parentRect, true);
+  SetPosition(pos);
+}
+
+void UICard::ReparentAndTweenPosition(platform::SceneObject& parentRect, glm::vec2 tweenTo,
+                                      float time, std::function<void()> onComplete,
+                                      std::function<void()> onStart) {
+  _myRect->SetParent(&parentRect, true);
+  const glm::vec2 from = AnchoredPosition(*_myRect);
+  platform::SceneObject* moved = _myRect;
+  platform::TweenRunner::Current().Value(
+      *_myRect, from, tweenTo, time,
+      {.onStart = std::move(onStart),
+       .onUpdate = [moved](const glm::vec2& pos) { SetAnchoredPosition(*moved, pos); },
+       .onComplete = std::move(onComplete)});
+}
+
+void UICard::SetScale(glm::vec2 scale) {
+  _myRect->transform().localScale = glm::vec3(scale.x, scale.y, 0.0f);
+}
+
+void UICard::SetFaceUp() {
+  if (auto* back = _cardBack.get()) back->gameObject().SetActive(false);
+}
+
+void UICard::SetFaceDown() {
+  if (auto* back = _cardBack.get()) back->gameObject().SetActive(true);
+}
+
+void UICard::SetFlip(platform::SceneObject& target, float time) {
+  auto& tweens = platform::TweenRunner::Current();
+  platform::SceneObject* flipped = &target;
+  tweens.ScaleX(target, 0.0f, time,
+                {.onStart = {}, .onUpdate = {}, .onComplete = [this, flipped, time] {
+                   auto* back = _cardBack.get();
+                   if (back && back->gameObject().activeSelf()) {
+                     SetFaceUp();
+                   } else {
+                     SetFaceDown();
+                   }
+                   platform::TweenRunner::Current().ScaleX(*flipped,
+                                                           flipped->transform().localScale.y, time);
+                 }});
+}
+
+void UICard::ToggleInteractive(bool enable) {
+  if (_canvasGroup) _canvasGroup->SetBlocksRaycasts(enable);
+}
+
+void UICard::OnBeginDrag(platform::ui::PointerEventData& eventData) {
+  if (!Game::IsInGame()) {
+    Game::PlayerCanDragTheCard = false;
+    return;
+  }
+  if (_card->ownerID() == 1) return;
+  platform::SceneObject* dragged = eventData.pointerDrag.get();
+  if (!dragged) return;
+  FenzoGame* game = FenzoGame::Instance();
+  if (game) {
+    game->CardBeingDragged =
+        platform::Ref<UICard>(std::static_pointer_cast<UICard>(shared_from_this()));
+  }
+  Game::PlayerCanDragTheCard = true;
+  ToggleInteractive(false);
+  _previousDragPosition = AnchoredPosition(*dragged);
+  if (game) {
+    // The local player's refill card flies to the place the played card came from.
+    if (SeatView* localView = game->GetLocalPlayerUI()) {
+      localView->CacheLastDragBeginPos(_previousDragPosition);
+    }
+  }
+  _handParent = dragged->parent()
+                    ? platform::Ref<platform::SceneObject>(dragged->parent()->shared_from_this())
+                    : platform::Ref<platform::SceneObject>();
+  WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(); });
+}
+
+void UICard::OnDrag(platform::ui::PointerEventData& eventData) {
+  if (!Game::IsInGame() || _card->ownerID() == 1 || !Game::PlayerCanDragTheCard) return;
+  Game::PlayerDraggingACard = true;
+  ToggleInteractive(false);
+  FenzoGame* game = FenzoGame::Instance();
+  platform::SceneObject* root = game ? game->canvasRoot() : nullptr;
+  if (!root) return;
+  // Last child of the root: drawn above the piles and every other card.
+  _myRect->SetParent(root, true);
+  _myRect->SetAsLastSibling();
+  SetPosition(game->ScreenPointToLocalPointInRectangle(eventData.position, root));
+}
+
+void UICard::OnEndDrag(platform::ui::PointerEventData& eventData) {
+  if (!Game::PlayerDraggingACard) return;
+  Game::PlayerDraggingACard = false;
+  ReturnToHand(eventData);
+  ToggleInteractive(true);
+  if (FenzoGame* game = FenzoGame::Instance()) game->CardBeingDragged = nullptr;
+}
+
+void UICard::ResetCardPosition(platform::ui::PointerEventData& eventData) {
+  WithSound([](SoundManager& sound) { sound.PlayWrongCardDropSound(); });
+  ReturnToHand(eventData);
+  ToggleInteractive(true);
+}
+
+void UICard::ReturnToHand(platform::ui::PointerEventData& eventData) {
+  platform::SceneObject* dragged = eventData.pointerDrag.get();
+  platform::SceneObject* hand = _handParent.get();
+  if (!dragged || !hand) return;
+  dragged->SetParent(hand, true);
+  SetAnchoredPosition(*dragged, _previousDragPosition);
+}
+
+}  // namespace Fenzo

@@ -1,0 +1,282 @@
+#include "table/ui_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/fenzo_game.h"
+#include "core/game.h"
+#include "home/player_preferences.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+#include "table/sound_manager.h"
+
+namespace Fenzo {
+namespace {
+
+template <typename Play>
+void WithSound(Play play) {
+  if (auto* sound = SoundManager::Instance()) play(*sound);
+}
+
+// The first view in `views` that shows `card`.
+platform::Ref<UICard> Find(const CardViews& views, const CardPtr& card) {
+  for (const auto& view : views) {
+    if (view && view->card() == card) return view;
+  }
+  return {};
+}
+
+void Remove(CardViews& views, const platform::Ref<UICard>& view) {
+  auto it = std::find_if(views.begin(), views.end(),
+                         [&](const auto& v) { return v.get() == view.get(); });
+  if (it != views.end()) views.erase(it);
+}
+
+}  // namespace
+
+float HandSlotX0(const platform::ui::RectLayout& handRect) {
+  return -std::fabs(handRect.anchoredPosition.x - handRect.sizeDelta.x / 2.0f);
+}
+
+void UIPlayer::DeclareFields(platform::Fields<UIPlayer>& f) {
+  f.Add("_PlayerPicture", &UIPlayer::_PlayerPicture)
+      .Add("_AIPicture", &UIPlayer::_AIPicture)
+      .Add("_playerNameLabel", &UIPlayer::_playerNameLabel)
+      .Add("_scoreLabel", &UIPlayer::_scoreLabel)
+      .Add("_drawPileParent", &UIPlayer::_drawPileParent)
+      .Add("_handParent", &UIPlayer::_handParent)
+      .Add("_profilePictures", &UIPlayer::_profilePictures);
+}
+
+platform::Ref<UIPlayer> UIPlayer::Self() {
+  return platform::Ref<UIPlayer>(std::static_pointer_cast<UIPlayer>(shared_from_this()));
+}
+
+void UIPlayer::PreparePlayer(std::shared_ptr<Player> player) {
+  _player = std::move(player);
+  if (auto* label = _playerNameLabel.get()) label->SetText(_player->playerName());
+  if (auto* label = _scoreLabel.get()) label->SetText(std::to_string(0));
+  if (!_player->isAI()) {
+    const size_t index = static_cast<size_t>(PlayerPreferences::PlayerStats().PlayerPictureIndex);
+    if (auto* picture = _PlayerPicture.get(); picture && index < _profilePictures.size()) {
+      picture->SetSprite(_profilePictures[index]);
+    }
+  } else if (auto* picture = _AIPicture.get(); picture && Game::AIAvatar) {
+    // Without an opponent picked on the home screen the scene's picture stays.
+    picture->SetSprite(Game::AIAvatar);
+  }
+  CreateDrawPile();
+
+  _subscriptions.threeCards =
+      _player->onDrawThreeCardsToHand.Add([this](const CardList& c) { OnDrawThreeCardsToHand(c); });
+  _subscriptions.toHand =
+      _player->onDrawCardToHand.Add([this](const CardPtr& c) { OnDrawCardToHand(c); });
+  _subscriptions.toCenter =
+      _player->onDrawCardToCenterPile.Add([this](const CardPtr& c) { OnDrawCardToCenterPile(c); });
+  _subscriptions.handToCenter = _player->onDrawCardFromHandToCenterPile.Add(
+      [this](const CardPtr& c) { OnDrawCardFromHandToCenterPile(c); });
+  if (_player->isAI()) {
+    _subscriptions.aiMove = _player->onValidAIMove.Add(
+        [this](const CardPtr& c, int32_t pile) { OnValidAIMove(c, pile); });
+  }
+}
+
+void UIPlayer::CreateDrawPile() {
+  FenzoGame* game = FenzoGame::Instance();
+  platform::SceneObject* parent = _drawPileParent.get();
+  if (!game || !game->cardsData() || !parent) return;
+  const CardsData& cardsData = *game->cardsData();
+  const CardList& cards = _player->drawPile();
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const Card& card = *cards[i];
+    const std::string& name = cardsData.cardAssets().GetUICardPrefab(card.cardRank());
+    platform::SceneObject* object = nullptr;
+    try {
+      object = &platform::Engine::Current().Instantiate(name, parent);
+    } catch (const platform::SceneError& e) {
+      platform::log::Write(std::string("Card view not made: ") + e.what());
+      continue;
+    }
+    auto view = object->GetComponentRef<UICard>();
+    if (!view) {
+      platform::log::Write("Card view not made: template '" + name + "' has no UICard");
+      platform::Engine::Current().Destroy(*object);
+      continue;
+    }
+    view->PrepareCard(cards[i], cardsData);
+    view->SetPosition(glm::vec2(0.0f));
+    object->SetName(std::string(ToString(card.cardShape())) + ToString(card.cardRank()) +
+                    ToString(card.cardColor()));
+    view->SetScale(CARDSCALE_SMALL);
+    view->SetFaceDown();
+    view->ToggleInteractive(false);
+    object->SetActive(i + 1 == cards.size());
+    _drawPile.push_back(view);
+  }
+}
+
+void UIPlayer::setTopCardActive(const CardViews& drawPile) {
+  if (drawPile.empty()) return;
+  if (auto* top = drawPile.back().get()) top->gameObject().SetActive(true);
+}
+
+void UIPlayer::UpdatePlayerStats() {
+  if (!_player) return;
+  if (auto* label = _scoreLabel.get()) label->SetText(std::to_string(_player->GetRemainingCards()));
+}
+
+void UIPlayer::OnDestroy() {
+  if (!_player) return;
+  _player->onDrawThreeCardsToHand.Remove(_subscriptions.threeCards);
+  _player->onDrawCardToHand.Remove(_subscriptions.toHand);
+  _player->onDrawCardToCenterPile.Remove(_subscriptions.toCenter);
+  _player->onDrawCardFromHandToCenterPile.Remove(_subscriptions.handToCenter);
+  _player->onValidAIMove.Remove(_subscriptions.aiMove);
+  _player->CancelAllTasks();
+}
+
+float UIPlayer::FrameBasedDuration() {
+  return platform::time::DeltaTime() * CARDTWEENSPEED;
+}
+
+void UIPlayer::StartRotationTween(UICard& view) {
+  platform::SceneObject* object = view.rect();
+  platform::TweenRunner::Current().Value(
+      *object, object->transform().eulerAngles(), glm::vec3(0.0f), FrameBasedDuration(),
+      {.onStart = {},
+       .onUpdate =
+           [object](const glm::vec3& angles) { object->transform().SetEulerAngles(angles); },
+       .onComplete = {}});
+}
+
+void UIPlayer::ApplyOpponentMirror(UICard& view) const {
+  if (!_player->isAI()) return;
+  platform::Transform& transform = view.rect()->transform();
+  transform.SetEulerAngles(-transform.eulerAngles());
+}
+
+platform::SceneObject* UIPlayer::CenterPileRect(int32_t id) {
+  FenzoGame* game = FenzoGame::Instance();
+  return game ? game->GetCenterPileRect(id) : nullptr;
+}
+
+void UIPlayer::OnDrawThreeCardsToHand(const CardList& cards) {
+  platform::SceneObject* hand = _handParent.get();
+  if (!hand) return;
+  float x = HandSlotX0(hand->transform().EnsureRect());
+  for (const CardPtr& card : cards) {
+    platform::Ref<UICard> view = Find(_drawPile, card);
+    if (!view) continue;
+    Remove(_drawPile, view);
+    _hand.push_back(view);
+    view->rect()->SetParent(hand, true);
+    view->SetFaceUp();
+    view->ToggleInteractive(false);
+    ApplyOpponentMirror(*view);
+    view->SetScale(CARDSCALE);
+    view->ReparentAndTweenPosition(
+        *hand, glm::vec2(x, 0.0f), DEALDURATION,
+        [self = Self(), view] {
+          WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
+          if (!self || !view) return;
+          view->ToggleInteractive(self->_player->playerType() == PlayerType::LocalPlayer);
+          self->UpdatePlayerStats();
+        },
+        [] { WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(false); }); });
+    StartRotationTween(*view);
+    setTopCardActive(_drawPile);
+    x += CARDOFFSET;
+  }
+}
+
+void UIPlayer::OnDrawCardToHand(const CardPtr& card) {
+  platform::SceneObject* hand = _handParent.get();
+  platform::Ref<UICard> view = Find(_drawPile, card);
+  if (!view || !hand) return;
+  Remove(_drawPile, view);
+  _hand.push_back(view);
+  view->rect()->SetParent(hand, true);
+  view->SetFaceUp();
+  ApplyOpponentMirror(*view);
+  view->SetScale(CARDSCALE);
+  view->ReparentAndTweenPosition(
+      *hand, _lastDroppedCardPos, FrameBasedDuration(),
+      [player = _player, view] {
+        WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
+        if (view) view->ToggleInteractive(true);
+        player->DroppingCard(false);
+      },
+      [] { WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(); }); });
+  StartRotationTween(*view);
+  setTopCardActive(_drawPile);
+}
+
+void UIPlayer::OnDrawCardToCenterPile(const CardPtr& card) {
+  platform::Ref<UICard> view = Find(_drawPile, card);
+  if (!view) return;
+  Remove(_drawPile, view);
+  platform::SceneObject* pile = CenterPileRect(_player->playerID());
+  if (!pile) return;
+  view->SetFaceUp();
+  view->ToggleInteractive(false);
+  view->SetScale(CARDSCALE);
+  view->rect()->SetParent(pile, true);
+  ApplyOpponentMirror(*view);
+  view->ReparentAndTweenPosition(
+      *pile, glm::vec2(0.0f), FrameBasedDuration(),
+      [self = Self(), player = _player] {
+        WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
+        if (self) self->UpdatePlayerStats();
+        platform::log::Write(player->playerName() + "'s card delivered");
+        player->CardsDelivered(true);
+        if (!player->GettingExtraCard) return;
+        player->GettingExtraCard = false;
+        platform::log::Write("!!!!Extra card drawn " + player->playerName());
+        if (player->isAI()) player->ResumeGame();
+      },
+      [] { WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(); }); });
+  StartRotationTween(*view);
+  setTopCardActive(_drawPile);
+}
+
+void UIPlayer::OnDrawCardFromHandToCenterPile(const CardPtr& card) {
+  platform::Ref<UICard> view = Find(_hand, card);
+  platform::SceneObject* pile = CenterPileRect(_player->playerID());
+  if (!view || !pile) return;
+  view->SetFaceUp();
+  view->ToggleInteractive(false);
+  view->rect()->SetParent(pile, true);
+  view->ReparentAndTweenPosition(
+      *pile, glm::vec2(0.0f), FrameBasedDuration(),
+      [player = _player] {
+        WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
+        if (!player->GettingExtraCard) return;
+        player->GettingExtraCard = false;
+        platform::log::Write("!!!!Extra card drawn by " + player->playerName());
+        if (player->isAI()) player->ResumeGame();
+      },
+      [] { WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(); }); });
+}
+
+void UIPlayer::OnValidAIMove(const CardPtr& droppedCard, int32_t centerPileId) {
+  platform::SceneObject* pile = CenterPileRect(centerPileId);
+  platform::Ref<UICard> view = Find(_hand, droppedCard);
+  if (view) {
+    // The replacement card goes to the slot this one leaves.
+    _lastDroppedCardPos = AnchoredPosition(*view->rect());
+    Remove(_hand, view);
+    if (pile) {
+      view->ToggleInteractive(false);
+      view->ReparentAndTweenPosition(
+          *pile, glm::vec2(0.0f), FrameBasedDuration(),
+          [] { WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); }); },
+          [] { WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(); }); });
+    }
+  }
+  UpdatePlayerStats();
+}
+
+}  // namespace Fenzo
