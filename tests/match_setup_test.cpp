@@ -195,9 +195,11 @@ TEST_F(MatchSetUpTest, CountdownStartsPlayOneSecondAfterGo) {
   auto* number = engine_->Find("Overlay/StartCounter/Number")->GetComponent<platform::TextLabel>();
   ASSERT_NE(number, nullptr);
 
+  auto* numberRect = engine_->Find("Overlay/StartCounter/Number");
   struct Shown {
     std::string text;
     double time;
+    glm::vec2 at;  // the label's anchored position
   };
   std::vector<Shown> shown;
   double inGameAt = -1;
@@ -205,7 +207,7 @@ TEST_F(MatchSetUpTest, CountdownStartsPlayOneSecondAfterGo) {
   while (Game::gameState == Game::GameState::PreGame && Now() < 15.0) {
     RunFrame();
     if (shown.empty() ? !number->text().empty() : number->text() != shown.back().text) {
-      shown.push_back({number->text(), Now()});
+      shown.push_back({number->text(), Now(), numberRect->transform().rect->anchoredPosition});
       if (number->text() == "GO!") {
         counterShownAtGo = counter->activeSelf();
         captionShownAtGo = caption->activeSelf();
@@ -218,6 +220,8 @@ TEST_F(MatchSetUpTest, CountdownStartsPlayOneSecondAfterGo) {
   const char* expected[] = {"3", "2", "1", "GO!"};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(shown[i].text, expected[i]);
+    // The numbers sit under the caption; with the caption gone "GO!" moves onto its anchor.
+    EXPECT_EQ(shown[i].at, i < 3 ? glm::vec2(0.0f, -22.0f) : glm::vec2(0.0f)) << expected[i];
     if (i > 0) {
       EXPECT_NEAR(shown[i].time - shown[i - 1].time, 1.0, kSameFrame) << expected[i];
     }
@@ -240,6 +244,27 @@ TEST_F(MatchSetUpTest, CountdownStartsPlayOneSecondAfterGo) {
   // StartPlaying has started the computer's first play attempt, and nothing of the local one.
   EXPECT_TRUE(computer().DroppingCard());
   EXPECT_FALSE(local().DroppingCard());
+}
+
+TEST_F(MatchSetUpTest, TheComputersFirstPlayComesOneThinkingWaitAfterPlayStarts) {
+  LoadMatch();
+  RunUntilOpeningCardsLanded();
+  // Whatever the deal, the computer's oldest card fits pile 0: its twin lies on top.
+  const Fenzo::Card& oldest = *computer().hand().front();
+  SetTop(0,
+         std::make_shared<Fenzo::Card>(oldest.cardShape(), oldest.cardRank(), oldest.cardColor()));
+  std::vector<double> plays;
+  computer().onValidAIMove.Add([&](const Fenzo::CardPtr&, int32_t) { plays.push_back(Now()); });
+  auto* number = engine_->Find("Overlay/StartCounter/Number")->GetComponent<platform::TextLabel>();
+  RunUntil([&] { return number->text() == "GO!"; }, 5.0);
+  const double go = Now();
+
+  // Play starts a second after "GO!"; Easy thinks 1.5 s before its first play.
+  RunUntil(go + 1.0 + 1.5 - 1.0 / test_support::kFramesPerSecond);
+  EXPECT_TRUE(plays.empty());
+  RunUntil(go + 1.0 + 1.5);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_NEAR(plays[0], go + 2.5, kSameFrame);
 }
 
 }  // namespace
