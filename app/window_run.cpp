@@ -6,6 +6,9 @@
 
 #include "app/game_session.h"
 #include "core/game.h"
+#include "home/player_preferences.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
 #include "platform/video/display.h"
 
 namespace Fenzo {
@@ -17,6 +20,19 @@ int RunWindow(const CommandLine& options) {
         .count();
   };
   if (options.difficulty) Game::AIdifficulty = *options.difficulty;
+  // The home screen, which asks a new player for a profile, is not there yet: until a profile
+  // is stored, a run plays with a stand-in one kept in memory, so nothing is stored that the
+  // first-launch flow would then skip.
+  if (PlayerPreferences::IsFreshLaunch()) {
+    platform::UseInMemoryPreferencesForTests();
+    PlayerPreferences::ResetForTests();
+    PlayerPreferences::SaveLocalPlayerProfile("You", 0);
+    PlayerPreferences::SaveAIProfile("Computer", "Female", 0);
+    PlayerPreferences::SaveSoundStatus(true);
+    PlayerPreferences::SaveSFXStatus(true);
+    Game::FreshLaunch = false;
+    platform::log::Write("No profile stored yet: playing as You against Computer");
+  }
 
   SessionOptions sessionOptions;
   sessionOptions.virtualClock = false;
