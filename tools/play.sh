@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target fenzo
-if [ $# -eq 0 ]; then set -- --headless --demo; fi
+
 exec ./build/fenzo "$@"
