@@ -296,6 +296,8 @@ bool Display::Draw(const Engine& engine) {
   return changed;
 }
 
+size_t Display::lastFrameQuads() const { return impl_->drawn.size(); }
+
 bool Display::SaveFrame(const std::string& path) {
   Impl& d = *impl_;
   d.Render(d.drawn);  // the back buffer holds no reliable copy after presenting

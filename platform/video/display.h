@@ -63,6 +63,8 @@ class Display {
   bool Draw(const Engine& engine);
   // Frames actually drawn (and presented) since the display opened.
   int64_t framesDrawn() const;
+  // Textured quads in the last frame drawn (pictures, text and plain colour alike).
+  size_t lastFrameQuads() const;
   // Saves the last frame drawn as a PNG file; false (logged) on failure.
   bool SaveFrame(const std::string& path);
   // Resizes a window (or the offscreen surface) to this size in points.
