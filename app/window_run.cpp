@@ -7,6 +7,7 @@
 #include "app/game_session.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
+#include "platform/audio/audio.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 #include "platform/video/display.h"
@@ -34,6 +35,11 @@ int RunWindow(const CommandLine& options) {
     platform::log::Write("No profile stored yet: playing as You against Computer");
   }
 
+  // Probing for a sound device can take a while; the first picture does not wait for it.
+  platform::audio::DeferDevice([start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  });
+
   SessionOptions sessionOptions;
   sessionOptions.virtualClock = false;
   sessionOptions.display = options.offscreen ? SessionDisplay::Offscreen : SessionDisplay::Window;
@@ -50,12 +56,18 @@ int RunWindow(const CommandLine& options) {
   Game::sceneState = Game::SceneState::GameScene;
 
   platform::Engine& engine = session->engine();
+  bool audioOpen = false;
   while (!engine.QuitRequested()) {
     engine.RunFrame();
-    if (options.exitAfterFirstFrame && session->display() &&
-        session->display()->framesDrawn() > 0) {
-      std::printf("first frame drawn after %.1f ms\n", elapsedMs());
+    bool drawn = session->display() && session->display()->framesDrawn() > 0;
+    if (options.exitAfterFirstFrame && drawn) {
+      std::printf("first frame drawn after %.1f ms (%lld pictures rasterised)\n", elapsedMs(),
+                  static_cast<long long>(session->display()->spriteRasterisations()));
       break;
+    }
+    if (drawn && !audioOpen) {
+      platform::audio::OpenDeferredDevice();
+      audioOpen = true;
     }
     if (options.runSeconds && session->Now() >= *options.runSeconds) break;
     if (options.freezeAfter && session->Now() >= *options.freezeAfter) engine.SetTimeScale(0.0f);

@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 
+#include "platform/audio/deferred_device.h"
 #include "platform/audio/device_backend.h"
 
 namespace platform::audio {
@@ -23,6 +24,7 @@ class SilentBackend final : public Backend {
 struct State {
   std::shared_ptr<Backend> installed;
   std::shared_ptr<Backend> device;  // the device, or silence when it could not be opened
+  std::shared_ptr<DeferredDevice> deferred;  // the device's stand-in until it may open
 };
 
 State& TheState() {
@@ -55,6 +57,18 @@ void PlayOneShot(const std::string& clip, float volume) {
 void Preload(const std::string& clip) {
   if (clip.empty()) return;
   Current()->Preload(clip);
+}
+
+void DeferDevice(std::function<double()> now) {
+  State& state = TheState();
+  if (state.device) return;
+  state.deferred = std::make_shared<DeferredDevice>([] { return OpenDevice(); }, std::move(now));
+  state.device = state.deferred;
+}
+
+void OpenDeferredDevice() {
+  State& state = TheState();
+  if (state.deferred) state.deferred->Open();
 }
 
 void Install(std::shared_ptr<Backend> backend) {

@@ -8,6 +8,7 @@
 // without sound still runs.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,13 @@ void Preload(const std::string& clip);
 
 // Sends game audio to `backend`; nullptr goes back to the sound device (or silence).
 void Install(std::shared_ptr<Backend> backend);
+
+// Keeps the sound device closed until OpenDeferredDevice(): calls made meanwhile wait (see
+// deferred_device.h). A program calls this at start, and OpenDeferredDevice() once its first
+// frame is on screen, so that probing for sound never delays the first picture.
+// `now` tells the time in seconds.
+void DeferDevice(std::function<double()> now);
+void OpenDeferredDevice();
 
 // Forgets the installed back end and lets go of the sound device; it closes once no music
 // source holds it any more. The next use opens it again. Called at exit.
