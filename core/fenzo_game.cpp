@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/ui/input.h"
+#include "table/sound_manager.h"
 
 namespace Fenzo {
 
@@ -22,7 +23,9 @@ void FenzoGame::DeclareFields(platform::Fields<FenzoGame>& f) {
       .Add("_startCountTextPos", &FenzoGame::_startCountTextPos)
       .Add("_gameStartsIn", &FenzoGame::_gameStartsIn)
       .Add("_extraCardCountdown", &FenzoGame::_extraCardCountdown)
-      .Add("_extraCardCountdownText", &FenzoGame::_extraCardCountdownText);
+      .Add("_extraCardCountdownText", &FenzoGame::_extraCardCountdownText)
+      .Add("_soundIcon", &FenzoGame::_soundIcon)
+      .Add("_sfxIcon", &FenzoGame::_sfxIcon);
 }
 
 void FenzoGame::Awake() {
@@ -33,6 +36,8 @@ void FenzoGame::Awake() {
   _mediumWins = stats.MediumWins;
   _hardWins = stats.HardWins;
   _totalPlayed = stats.TotalPlayed;
+  if (auto* sound = SoundManager::Instance())
+    sound->UpdateAudioSettings(_soundIcon.get(), _sfxIcon.get());
   // One finger plays: a second finger must not drag another card at the same time.
   platform::input::SetMultiTouchEnabled(false);
   CancelCountdownTimerTokens();

@@ -17,6 +17,7 @@
 #include "platform/component_registry.h"
 #include "platform/sequence.h"
 #include "platform/text_label.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_camera.h"
 #include "players/player.h"
 
@@ -130,6 +131,9 @@ class FenzoGame : public platform::Component {
   int32_t _mediumWins = 0;
   int32_t _hardWins = 0;
   int32_t _totalPlayed = 0;
+  // The effects and music switch icons of the match screen (none until the pause dialog).
+  platform::Ref<platform::ui::Image> _soundIcon;
+  platform::Ref<platform::ui::Image> _sfxIcon;
 };
 
 }  // namespace Fenzo

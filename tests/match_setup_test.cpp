@@ -1,5 +1,6 @@
 // The match controller's set-up, center piles, player lookups and pre-game countdown.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/text_label.h"
+#include "platform/ui/input.h"
 #include "support/match_fixture.h"
 
 namespace {
@@ -266,5 +268,20 @@ TEST_F(MatchSetUpTest, TheComputersFirstPlayComesOneThinkingWaitAfterPlayStarts)
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_NEAR(plays[0], go + 2.5, kSameFrame);
 }
+
+class MatchMusicTest : public test_support::MatchFixture,
+                       public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MatchMusicTest, CreationAppliesTheStoredMusicSwitchAndPlaysWithOneFinger) {
+  PlayerPreferences::SaveSFXStatus(GetParam());
+  LoadMatch();
+  EXPECT_THAT(audio_->SourceLines(),
+              ::testing::Contains(GetParam() ? "play 1 audio/music.wav 0.75 loop" : "stop 1"));
+  EXPECT_EQ(Game::MusicPlaying, GetParam());
+  EXPECT_FALSE(platform::input::MultiTouchEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(MusicSwitch, MatchMusicTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 }  // namespace

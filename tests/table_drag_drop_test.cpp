@@ -210,6 +210,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {kSlide, kSlide, kRightDrop}}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(DragDropTest, ASecondFingerMovesNothingWhileTheFirstHoldsACard) {
+  StartPlay();
+  UICard& held = HandView(0);
+  UICard& other = HandView(2);
+  const glm::vec2 otherSlot = Fenzo::AnchoredPosition(*other.rect());
+  const glm::vec2 from = CardPoint(held), to = PilePoint(1);
+  input::InjectPress(from, 0);
+  RunFrame();
+  input::InjectMove(from + (to - from) * 0.5f, 0);
+  RunFrame();
+
+  const glm::vec2 second = CardPoint(other);
+  input::InjectPress(second, 1);
+  RunFrame();
+  input::InjectMove(PilePoint(0), 1);
+  RunFrame();
+  EXPECT_EQ(other.rect()->parent(), seat(0).handParent()) << "it followed the second finger";
+  input::InjectRelease(PilePoint(0), 1);
+  RunFrame();
+  EXPECT_EQ(other.rect()->parent(), seat(0).handParent());
+  EXPECT_EQ(Fenzo::AnchoredPosition(*other.rect()), otherSlot);
+  EXPECT_EQ(game().CardBeingDragged.get(), &held);
+  input::InjectRelease(to, 0);
+  RunFrame();
+}
+
 TEST_F(DragDropTest, DuringTheCountdownACardNeverMoves) {
   Fenzo::PlayerPreferences::SaveAIProfile("Bot", "Male", 0);
   LoadMatch();

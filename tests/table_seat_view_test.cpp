@@ -269,7 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AvatarCase{"NonePicked", nullptr, "ui/avatar_placeholder.svg"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(SeatViewTest, ARemovedViewLetsGoOfItsPlayerAndCancelsItsMoves) {
+class RemovedSeatTest : public SeatViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RemovedSeatTest, ARemovedViewLetsGoOfItsPlayerAndCancelsItsMoves) {
   LoadNamedMatch();
   auto handlers = [](const Fenzo::Player& p) {
     return std::vector<size_t>{
@@ -279,15 +281,38 @@ TEST_F(SeatViewTest, ARemovedViewLetsGoOfItsPlayerAndCancelsItsMoves) {
   };
   EXPECT_EQ(handlers(local()), (std::vector<size_t>{1, 1, 1, 1, 0}));
   EXPECT_EQ(handlers(computer()), (std::vector<size_t>{1, 1, 1, 1, 1}));
+  const int gone = GetParam(), kept = 1 - gone;
+  Fenzo::Player& player = *game().players()[gone];
 
-  engine_->Destroy(SeatObject(1));
+  engine_->Destroy(SeatObject(gone));
   RunFrame();
-  EXPECT_EQ(handlers(computer()), (std::vector<size_t>(5, 0)));
-  EXPECT_FALSE(computer().HasTurnToken());
-  EXPECT_TRUE(local().HasTurnToken());
+  EXPECT_EQ(handlers(player), (std::vector<size_t>(5, 0)));
+  EXPECT_FALSE(player.HasTurnToken());
+  EXPECT_TRUE(game().players()[kept]->HasTurnToken());
   RunUntil(SetUpTime() + 3.0);
-  EXPECT_EQ(game().centerPile(0).size(), 1u);
-  EXPECT_TRUE(game().centerPile(1).empty()) << "the computer's opening card never left";
+  EXPECT_TRUE(game().centerPile(gone).empty()) << "its opening card never left";
+  EXPECT_EQ(game().centerPile(kept).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, RemovedSeatTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Local" : "Computer"; });
+
+TEST_F(SeatViewTest, AFlipTurnsTheCardOverAtHalfTimeAndRestoresItsWidth) {
+  LoadNamedMatch();
+  RunUntil(SetUpTime() + 0.5);  // the deal has landed
+  UICard& view = *seat(0).hand()[0];
+  view.SetFaceDown();
+  view.SetScale(UIPlayer::CARDSCALE);
+  const double start = Now();
+  view.SetFlip(*view.rect(), 0.1f);
+
+  RunUntil(start + 0.1);
+  EXPECT_FLOAT_EQ(view.rect()->transform().localScale.x, 0.0f);
+  EXPECT_FALSE(FaceDown(view));
+  RunUntil(start + 0.2);
+  EXPECT_FLOAT_EQ(view.rect()->transform().localScale.x, 0.45f);
+  EXPECT_FLOAT_EQ(view.rect()->transform().localScale.y, 0.45f);
+  EXPECT_FALSE(FaceDown(view));
 }
 
 }  // namespace
