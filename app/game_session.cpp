@@ -46,9 +46,13 @@ GameSession::~GameSession() {
   platform::audio::Shutdown();
 }
 
-platform::video::Display* GameSession::display() { return ui_ ? ui_->display() : nullptr; }
+platform::video::Display* GameSession::display() {
+  return ui_ ? ui_->display() : nullptr;
+}
 
-double GameSession::Now() const { return platform::NanosToSeconds(engine_->Time().realNanos); }
+double GameSession::Now() const {
+  return platform::NanosToSeconds(engine_->Time().realNanos);
+}
 
 bool GameSession::Load(const std::string& sceneName) {
   try {

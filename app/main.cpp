@@ -1,5 +1,3 @@
-#include "platform/app_entry.h"
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/headless_run.h"
 #include "app/window_run.h"
+#include "platform/app_entry.h"
 #include "platform/random.h"
 
 int main(int argc, char** argv) {

@@ -190,10 +190,12 @@ TEST_F(AudioDeviceTest, DiskDeviceMixesOverlappingEffectsOverASeamlessMusicLoop)
     music.SetVolume(0.5f);
     music.SetLoop(true);
     const uintmax_t before = FileSize(output);
+    // The music first: on a busy machine this thread may stall between calls, and the music
+    // must already be there under the effects for the mix to be read.
+    music.Play();
     // The same clip twice at once: the second must not cut the first.
     platform::audio::PlayOneShot("audio/tone.wav", 1.0f);
     platform::audio::PlayOneShot("audio/tone.wav", 1.0f);
-    music.Play();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (FileSize(output) < before + kWanted && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,0 +1,81 @@
+// The sound of a real match, end to end: SDL's disk audio driver writes what a sound card would
+// play into a file, and the deal's slides and landings must come out of it as sound.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/device_backend.h"
+#include "support/match_fixture.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (previous_) {
+      setenv(name_, previous_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+uintmax_t FileSize(const fs::path& file) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(file, error);
+  return error ? 0 : size;
+}
+
+using MatchSoundTest = test_support::MatchFixture;
+
+TEST_F(MatchSoundTest, TheDealIsHeardThroughTheSoundDevice) {
+  test_support::ScratchDir dir;
+  const fs::path output = dir / "device.raw";
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", output.string());
+  // The disk driver paces itself like a sound card; a few milliseconds per buffer keeps it short.
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "4");
+  constexpr uintmax_t kWanted = 44100 * 2 * 2;  // a second of 16-bit stereo
+  {
+    std::shared_ptr<platform::audio::Backend> device = platform::audio::OpenDevice();
+    ASSERT_TRUE(device);
+    platform::audio::ScopedBackend use(device);
+    LoadMatch();
+    RunUntil(0.6);  // the three-card deal: slides, then landings
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FileSize(output) < kWanted && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(FileSize(output), kWanted);
+  }  // the device closes here and the file is complete
+
+  std::ifstream in(output, std::ios::binary);
+  std::vector<int16_t> samples;
+  int16_t sample = 0;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+  const auto loud =
+      std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 300; });
+  // A tenth of a second of clearly audible sound at the least.
+  EXPECT_GT(loud, 44100 * 2 / 10);
+}
+
+}  // namespace
