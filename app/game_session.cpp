@@ -11,6 +11,13 @@
 namespace Fenzo {
 
 GameSession::GameSession(const SessionOptions& options) {
+  // The log is set up first, so that what opening the display says follows the choice.
+  if (options.logWithTime) {
+    platform::log::EchoToStdout();
+    platform::log::SetTimeSource([this] { return Now(); });
+  } else {
+    platform::log::SetEcho(false);
+  }
   engine_ = std::make_unique<platform::Engine>(
       platform::EngineOptions{.virtualClock = options.virtualClock, .framesPerSecond = 60});
   if (options.display == SessionDisplay::None) {
@@ -27,12 +34,6 @@ GameSession::GameSession(const SessionOptions& options) {
   }
   tweens_ = std::make_unique<platform::TweenRunner>(*engine_);
   RegisterGameComponents(engine_->Registry());
-  if (options.logWithTime) {
-    platform::log::EchoToStdout();
-    platform::log::SetTimeSource([this] { return Now(); });
-  } else {
-    platform::log::SetEcho(false);
-  }
 }
 
 GameSession::~GameSession() {
@@ -51,7 +52,7 @@ platform::video::Display* GameSession::display() {
 }
 
 double GameSession::Now() const {
-  return platform::NanosToSeconds(engine_->Time().realNanos);
+  return engine_ ? platform::NanosToSeconds(engine_->Time().realNanos) : 0.0;
 }
 
 bool GameSession::Load(const std::string& sceneName) {
