@@ -1,12 +1,17 @@
 // Drawing the interface offscreen: the demo scene at two screen sizes (saved as PNG files
 // beside the test program, to look at), frames drawn only when something changed, the layout
-// following a resize, and pictures rasterised at the size they are drawn.
+// following a resize, pictures rasterised at the size they are drawn, quads that later ones hide
+// left out, and pictures upside down drawn as they would be turned.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -151,6 +156,80 @@ TEST_F(UiRender, PicturesAreRasterisedAtTheirSizeAndInStepsWhileScaled) {
   EXPECT_EQ(frameAtScale(1.0f), 3);
   EXPECT_EQ(drawn(), 7) << "all but the second still frame at 110 pixels";
   EXPECT_LT(display().spriteRasterBytes(), 200'000u);
+}
+
+class UiRenderPictures : public UiRender {
+ protected:
+  UiRenderPictures() {
+    Open({1080, 1920});
+    root_ = &engine_.CreateObject("Root");
+    root_->AddComponent<platform::ui::Canvas>();
+  }
+  // A picture of this size (pixels at this screen size) about the screen's centre.
+  SceneObject& Picture(const std::string& name, glm::vec2 size, glm::vec2 offset = {0, 0}) {
+    SceneObject& object = engine_.CreateObject(name, root_);
+    auto& rect = object.transform().EnsureRect();
+    rect.sizeDelta = size;
+    rect.anchoredPosition = offset;
+    object.AddComponent<platform::ui::Image>().SetSprite("pictures/" + name + ".svg");
+    return object;
+  }
+  size_t quads() { return display().lastFrameQuads(); }
+
+  SceneObject* root_ = nullptr;
+};
+
+TEST_F(UiRenderPictures, AQuadUnderTheOpaquePartOfALaterOneIsLeftOut) {
+  SceneObject& star = Picture("star", {100, 100});
+  Picture("card_face", {250, 350});
+  engine_.RunFrame();
+  EXPECT_EQ(quads(), 1u) << "the star lies under the card";
+  std::vector<uint32_t> withStar = display().ReadFrame();
+  ASSERT_FALSE(withStar.empty());
+  star.SetActive(false);
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 1) << "hiding the star changes nothing on screen";
+  // Reaching into the card's rounded corner, or past its edge, it shows.
+  for (glm::vec2 offset : {glm::vec2(-80, 130), glm::vec2(0, 140)}) {
+    star.SetActive(true);
+    star.transform().rect->anchoredPosition = offset;
+    engine_.RunFrame();
+    EXPECT_EQ(quads(), 2u) << offset.x << ", " << offset.y;
+  }
+  EXPECT_EQ(display().ReadFrame().size(), withStar.size());
+}
+
+TEST_F(UiRenderPictures, ACardStackedUnderOneOfItsOutlineIsLeftOut) {
+  Picture("card_face", {250, 350});
+  SceneObject& back = Picture("card_back", {250, 350});
+  SceneObject& top = Picture("card_face", {250, 350});
+  engine_.RunFrame();
+  EXPECT_EQ(quads(), 1u);
+  // A card half transparent on top leaves the ones below to be seen.
+  top.GetComponent<platform::ui::Image>()->SetColor({1, 1, 1, 0.5f});
+  engine_.RunFrame();
+  EXPECT_EQ(quads(), 2u) << "the back under the faint face; the face under the back is hidden";
+  back.transform().rect->anchoredPosition.x += 1.0f;
+  engine_.RunFrame();
+  EXPECT_EQ(quads(), 3u) << "a pixel apart, the outlines differ";
+}
+
+// The far seat is turned half round: its pictures come from rasters turned once, and must
+// paint what turning the upright picture paints.
+TEST_F(UiRenderPictures, APictureUpsideDownPaintsTheUprightOneTurned) {
+  SceneObject& drop = Picture("drop", {80, 100});  // not symmetric top to bottom
+  engine_.RunFrame();
+  std::vector<uint32_t> upright = display().ReadFrame();
+  ASSERT_FALSE(upright.empty());
+  drop.transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1));
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 2);
+  EXPECT_EQ(display().spriteRasterisations(), 2) << "one upright raster, one turned";
+  std::vector<uint32_t> turned = display().ReadFrame();
+  ASSERT_EQ(turned.size(), upright.size());
+  // Centred on the screen, the whole frame turns with the picture.
+  EXPECT_TRUE(std::equal(turned.begin(), turned.end(), upright.rbegin()));
+  EXPECT_FALSE(std::equal(turned.begin(), turned.end(), upright.begin()));
 }
 
 }  // namespace

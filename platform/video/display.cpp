@@ -296,7 +296,9 @@ bool Display::Draw(const Engine& engine) {
   return changed;
 }
 
-size_t Display::lastFrameQuads() const { return impl_->drawn.size(); }
+size_t Display::lastFrameQuads() const {
+  return impl_->drawn.size();
+}
 
 bool Display::SaveFrame(const std::string& path) {
   Impl& d = *impl_;
@@ -310,6 +312,18 @@ bool Display::SaveFrame(const std::string& path) {
   if (!saved) log::Write("Frame not saved to " + path + ": " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);
   return saved;
+}
+
+std::vector<uint32_t> Display::ReadFrame() {
+  Impl& d = *impl_;
+  d.Render(d.drawn);
+  std::vector<uint32_t> pixels(static_cast<size_t>(d.pixels.x) * static_cast<size_t>(d.pixels.y));
+  if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           d.pixels.x * 4) != 0) {
+    log::Write(std::string("Frame not read: ") + SDL_GetError());
+    pixels.clear();
+  }
+  return pixels;
 }
 
 void Display::Resize(glm::ivec2 size) {

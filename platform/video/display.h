@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/text_label.h"
@@ -67,6 +68,8 @@ class Display {
   size_t lastFrameQuads() const;
   // Saves the last frame drawn as a PNG file; false (logged) on failure.
   bool SaveFrame(const std::string& path);
+  // The last frame drawn as 0xAARRGGBB pixels, row by row from the top; empty on failure.
+  std::vector<uint32_t> ReadFrame();
   // Resizes a window (or the offscreen surface) to this size in points.
   void Resize(glm::ivec2 size);
   // Waits up to `seconds` for input; used to pace frames that present nothing.

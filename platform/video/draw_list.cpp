@@ -48,6 +48,80 @@ Uint8 ToByte(float value) {
   return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+// What the software renderer paints of an upright quad: it truncates the destination to
+// whole pixels.
+SDL_Rect Painted(const SDL_FRect& d) {
+  return SDL_Rect{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                  static_cast<int>(d.h)};
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+  return out;
+}
+
+// The screen pixels an upright quad at full alpha paints opaque: all of them for an opaque
+// texture, else its raster's opaque rectangle when copied 1:1 at whole pixels.
+SDL_Rect CoverOf(const DrawItem& item, const CachedTexture& texture) {
+  const SDL_FRect& d = item.destination;
+  SDL_Rect painted = Painted(d);
+  if (texture.opaque) return painted;
+  bool oneToOne = d.w == static_cast<float>(item.source.w) &&
+                  d.h == static_cast<float>(item.source.h) && d.x == std::floor(d.x) &&
+                  d.y == std::floor(d.y);
+  if (!oneToOne || texture.opaqueRect.w <= 0 || texture.opaqueRect.h <= 0) return {0, 0, 0, 0};
+  SDL_Rect inSource = Intersection(texture.opaqueRect, item.source);
+  inSource.x += painted.x - item.source.x;
+  inSource.y += painted.y - item.source.y;
+  return Intersection(inSource, painted);
+}
+
+// Every pixel a quad may touch, rotated or not, with a pixel to spare.
+SDL_Rect Bounds(const DrawItem& item) {
+  const SDL_FRect& d = item.destination;
+  float halfW = d.w * 0.5f;
+  float halfH = d.h * 0.5f;
+  if (item.angle != 0.0) {
+    double radians = glm::radians(item.angle);
+    auto c = static_cast<float>(std::abs(std::cos(radians)));
+    auto s = static_cast<float>(std::abs(std::sin(radians)));
+    float w = c * halfW + s * halfH;
+    float h = s * halfW + c * halfH;
+    halfW = w;
+    halfH = h;
+  }
+  float cx = d.x + d.w * 0.5f;
+  float cy = d.y + d.h * 0.5f;
+  int x0 = static_cast<int>(std::floor(cx - halfW)) - 1;
+  int y0 = static_cast<int>(std::floor(cy - halfH)) - 1;
+  int x1 = static_cast<int>(std::ceil(cx + halfW)) + 1;
+  int y1 = static_cast<int>(std::ceil(cy + halfH)) + 1;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return outer.w > 0 && outer.h > 0 && inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool SamePlace(const DrawItem& a, const DrawItem& b) {
+  return a.source.x == b.source.x && a.source.y == b.source.y && a.source.w == b.source.w &&
+         a.source.h == b.source.h && a.destination.x == b.destination.x &&
+         a.destination.y == b.destination.y && a.destination.w == b.destination.w &&
+         a.destination.h == b.destination.h && a.angle == b.angle && a.flip == b.flip;
+}
+
+bool Hides(const DrawItem& above, const DrawItem& below, const SDL_Rect& belowBounds) {
+  if (Inside(belowBounds, above.cover)) return true;
+  return above.outline != 0 && above.outline == below.outline && above.tint.a == 255 &&
+         SamePlace(above, below);
+}
+
+bool IsHalfTurn(double angle) {
+  return std::abs(std::abs(angle) - 180.0) < 0.01;
+}
+
 void Add(const Placement& placement, const CachedTexture& texture, const Rect& uv,
          const Color& color, float alpha, std::vector<DrawItem>& out) {
   Uint8 a = ToByte(color.a * alpha);
@@ -67,15 +141,19 @@ void Add(const Placement& placement, const CachedTexture& texture, const Rect& u
   // Upright quads go on whole pixels, and a raster drawn at its own size stays 1:1: crisp.
   if (item.angle == 0.0) {
     SDL_FRect& d = item.destination;
-    if (std::abs(d.w - static_cast<float>(item.source.w)) < 0.5f)
+    // A raster keeps its picture's aspect, so one side may be up to a pixel longer than asked.
+    if (std::abs(d.w - static_cast<float>(item.source.w)) < 1.0f)
       d.w = static_cast<float>(item.source.w);
-    if (std::abs(d.h - static_cast<float>(item.source.h)) < 0.5f)
+    if (std::abs(d.h - static_cast<float>(item.source.h)) < 1.0f)
       d.h = static_cast<float>(item.source.h);
     d.x = std::round(d.x);
     d.y = std::round(d.y);
   }
   item.tint = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), a};
   item.blend = !(texture.opaque && a == 255 && item.angle == 0.0 && item.flip == SDL_FLIP_NONE);
+  item.outline = texture.outline;
+  if (a == 255 && item.angle == 0.0 && item.flip == SDL_FLIP_NONE)
+    item.cover = CoverOf(item, texture);
   out.push_back(item);
 }
 
@@ -115,6 +193,10 @@ void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine
     const ui::MeshQuad& quad = mesh.quads()[i];
     Placement placement;
     if (!Place(world, quad.position, context.screenHeight, placement)) continue;
+    // Upside down and not mirrored: a raster turned once, then copied upright every frame.
+    bool halfTurn = IsHalfTurn(placement.angle) && placement.flip == SDL_FLIP_NONE;
+    if (halfTurn) placement.angle = 0.0;
+    Rect uv = quad.uv;
     const CachedTexture* texture = &context.white;
     if (const ui::Sprite* sprite = graphic.picture()) {
       glm::vec2 wholePicture = placement.pixelSize / glm::max(quad.uv.size(), glm::vec2(1e-3f));
@@ -122,10 +204,11 @@ void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine
       auto last = context.lastSizes.find(id);
       bool settled = last == context.lastSizes.end() || last->second == wholePicture;
       context.sizes[id] = wholePicture;
-      texture = context.sprites.Get(*sprite, wholePicture, settled, context.frame);
+      texture = context.sprites.Get(*sprite, wholePicture, settled, context.frame, halfTurn);
       if (!texture) continue;
+      if (halfTurn) uv = Rect{glm::vec2(1.0f) - quad.uv.max, glm::vec2(1.0f) - quad.uv.min};
     }
-    Add(placement, *texture, quad.uv, quad.color, node.alpha, out);
+    Add(placement, *texture, uv, quad.color, node.alpha, out);
   }
 }
 
@@ -155,6 +238,22 @@ void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawI
       }
     }
   });
+  CullHidden(out);
+}
+
+void CullHidden(std::vector<DrawItem>& items) {
+  std::vector<bool> hidden(items.size(), false);
+  for (size_t i = 0; i < items.size(); ++i) {
+    SDL_Rect bounds = Bounds(items[i]);
+    for (size_t j = i + 1; j < items.size() && !hidden[i]; ++j) {
+      hidden[i] = Hides(items[j], items[i], bounds);
+    }
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!hidden[i]) items[kept++] = items[i];
+  }
+  items.resize(kept);
 }
 
 void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {

@@ -25,6 +25,10 @@ struct DrawItem {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   SDL_Color tint{255, 255, 255, 255};
   bool blend = true;  // off for an opaque, upright picture: a plain copy is much faster
+  // Screen pixels this quad paints fully opaque, and its raster's outline: they decide which
+  // earlier quads cannot be seen (both follow from the fields above, so equality skips them).
+  SDL_Rect cover{0, 0, 0, 0};
+  uint64_t outline = 0;
 };
 
 bool operator==(const DrawItem& a, const DrawItem& b);
@@ -43,6 +47,10 @@ struct DrawContext {
   DrawnSizes& sizes;  // filled for this frame
 };
 
+// Leaves out the quads that later ones hide: those inside a later quad's opaque cover, and
+// those under a later quad of the same outline, place and turn drawn at full alpha (cards
+// stacked on a pile, the face under a card's back).
+void CullHidden(std::vector<DrawItem>& items);
 void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawItem>& out);
 void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items);
 

@@ -50,6 +50,87 @@ bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+namespace {
+
+Uint32* Row(SDL_Surface* surface, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
+// Grows [x0, x1] x [y0, y1] row by row up and down while the rows' span stays opaque, after
+// growing the centre row (or, transposed, the centre column) as far as it is opaque.
+SDL_Rect GrowFromCentre(SDL_Surface* s, bool rowFirst) {
+  const Uint32 mask = s->format->Amask;
+  auto opaque = [&](int x, int y) { return (Row(s, y)[x] & mask) == mask; };
+  int cx = s->w / 2;
+  int cy = s->h / 2;
+  if (!opaque(cx, cy)) return SDL_Rect{0, 0, 0, 0};
+  int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+  if (rowFirst) {
+    while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+    while (x1 + 1 < s->w && opaque(x1 + 1, cy)) ++x1;
+    auto rowOpaque = [&](int y) {
+      for (int x = x0; x <= x1; ++x)
+        if (!opaque(x, y)) return false;
+      return true;
+    };
+    while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
+    while (y1 + 1 < s->h && rowOpaque(y1 + 1)) ++y1;
+  } else {
+    while (y0 > 0 && opaque(cx, y0 - 1)) --y0;
+    while (y1 + 1 < s->h && opaque(cx, y1 + 1)) ++y1;
+    auto columnOpaque = [&](int x) {
+      for (int y = y0; y <= y1; ++y)
+        if (!opaque(x, y)) return false;
+      return true;
+    };
+    while (x0 > 0 && columnOpaque(x0 - 1)) --x0;
+    while (x1 + 1 < s->w && columnOpaque(x1 + 1)) ++x1;
+  }
+  return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+SDL_Rect OpaqueCentre(SDL_Surface* surface) {
+  if (surface->w <= 0 || surface->h <= 0) return SDL_Rect{0, 0, 0, 0};
+  if (surface->format->Amask == 0) return SDL_Rect{0, 0, surface->w, surface->h};
+  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0)
+    return SDL_Rect{0, 0, 0, 0};
+  SDL_Rect byRow = GrowFromCentre(surface, true);
+  SDL_Rect byColumn = GrowFromCentre(surface, false);
+  SDL_UnlockSurface(surface);
+  return byRow.w * byRow.h >= byColumn.w * byColumn.h ? byRow : byColumn;
+}
+
+uint64_t AlphaHash(SDL_Surface* surface) {
+  const Uint32 mask = surface->format->Amask;
+  if (mask == 0 || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return 0;
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  auto mix = [&](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+  mix(static_cast<uint64_t>(surface->w));
+  mix(static_cast<uint64_t>(surface->h));
+  for (int y = 0; y < surface->h; ++y) {
+    const Uint32* row = Row(surface, y);
+    for (int x = 0; x < surface->w; ++x) mix(row[x] & mask);
+  }
+  SDL_UnlockSurface(surface);
+  return hash;
+}
+
+void RotateHalfTurn(SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return;
+  const int w = surface->w;
+  const int h = surface->h;
+  for (int y = 0; y < (h + 1) / 2; ++y) {
+    Uint32* top = Row(surface, y);
+    Uint32* bottom = Row(surface, h - 1 - y);
+    // The middle row of an odd height pairs with itself: only its first half swaps.
+    int columns = top == bottom ? w / 2 : w;
+    for (int x = 0; x < columns; ++x) std::swap(top[x], bottom[w - 1 - x]);
+  }
+  SDL_UnlockSurface(surface);
+}
+
 SpriteCache::~SpriteCache() {
   Clear();
 }
@@ -62,7 +143,7 @@ void SpriteCache::Clear() {
   bytes_ = 0;
 }
 
-CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size) {
+CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn) {
   ++rasterisations_;
   CachedTexture result;
   result.serial = NextTextureSerial();
@@ -79,10 +160,13 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size) 
     log::Write("Picture " + sprite.name() + " cannot be drawn: " + SDL_GetError());
     return result;
   }
+  if (halfTurn) RotateHalfTurn(surface);
   result.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (result.texture) {
     result.size = {surface->w, surface->h};
     result.opaque = IsOpaque(surface);
+    result.opaqueRect = OpaqueCentre(surface);
+    result.outline = AlphaHash(surface);
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
   }
@@ -91,12 +175,13 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size) 
 }
 
 const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelSize, bool settled,
-                                      int64_t frame) {
+                                      int64_t frame, bool halfTurn) {
   if (!(pixelSize.x >= 0.5f && pixelSize.y >= 0.5f)) return nullptr;  // also NaN
-  Key key{sprite.name(), RasterSide(pixelSize.x, settled), RasterSide(pixelSize.y, settled)};
+  Key key{sprite.name(), RasterSide(pixelSize.x, settled), RasterSide(pixelSize.y, settled),
+          halfTurn};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    it = entries_.emplace(key, Rasterise(sprite, {key.width, key.height})).first;
+    it = entries_.emplace(key, Rasterise(sprite, {key.width, key.height}, halfTurn)).first;
     bytes_ += BytesOf(it->second);
   }
   it->second.lastUsedFrame = frame;

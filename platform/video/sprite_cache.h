@@ -22,6 +22,10 @@ struct CachedTexture {
   uint64_t serial = 0;             // unique per raster, for telling drawn frames apart
   glm::ivec2 size{0};
   bool opaque = false;  // every pixel fully opaque: may be copied without blending
+  // A rectangle of fully opaque pixels about the centre (for a rounded card, about the card
+  // inset by its corner radius): whatever lies under it on screen need not be drawn.
+  SDL_Rect opaqueRect{0, 0, 0, 0};
+  uint64_t outline = 0;  // a hash of the alpha channel: rasters of one outline share it
   int64_t lastUsedFrame = 0;
 };
 
@@ -29,6 +33,13 @@ struct CachedTexture {
 uint64_t NextTextureSerial();
 // Whether every pixel of a surface with an alpha channel is fully opaque.
 bool IsOpaque(SDL_Surface* surface);
+// The larger of two rectangles of fully opaque pixels grown from the centre pixel (its row
+// first, then its column first); empty when the centre is not opaque. 32-bit surfaces only.
+SDL_Rect OpaqueCentre(SDL_Surface* surface);
+// A hash of a 32-bit surface's alpha channel (0 without one).
+uint64_t AlphaHash(SDL_Surface* surface);
+// Turns a 32-bit surface half round in place, as drawing it at 180 degrees would.
+void RotateHalfTurn(SDL_Surface* surface);
 
 class SpriteCache {
  public:
@@ -39,9 +50,10 @@ class SpriteCache {
   SpriteCache& operator=(const SpriteCache&) = delete;
 
   // A raster covering `pixelSize`, of that size when `settled`, else rounded up to the size
-  // step; nullptr when there is nothing to draw.
+  // step; nullptr when there is nothing to draw. `halfTurn`: the picture turned 180 degrees,
+  // so that a quad upside down (the far seat) is a plain copy rather than a rotation per frame.
   const CachedTexture* Get(const ui::Sprite& sprite, glm::vec2 pixelSize, bool settled,
-                           int64_t frame);
+                           int64_t frame, bool halfTurn = false);
   // Frees the least recently drawn rasters not drawn in `frame` while over the budget.
   void Trim(int64_t frame);
   // Textures die with their renderer's device on some systems: forget them all.
@@ -56,9 +68,10 @@ class SpriteCache {
     std::string sprite;
     int width;
     int height;
+    bool halfTurn;
     auto operator<=>(const Key&) const = default;
   };
-  CachedTexture Rasterise(const ui::Sprite& sprite, glm::ivec2 size);
+  CachedTexture Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn);
 
   SDL_Renderer* renderer_;
   size_t budgetBytes_;
