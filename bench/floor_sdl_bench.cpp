@@ -100,8 +100,8 @@ void BM_FloorFrame(benchmark::State& state) {
 }
 // The quad and text counts of a match in play (see the match frame benchmark's counters).
 BENCHMARK(BM_FloorFrame)
-    ->Args({540, 960, 64, 8})
-    ->Args({1080, 1920, 64, 8})
+    ->Args({540, 960, 44, 8})
+    ->Args({1080, 1920, 44, 8})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -189,12 +189,16 @@ TEST_F(UiRenderPictures, AQuadUnderTheOpaquePartOfALaterOneIsLeftOut) {
   star.SetActive(false);
   engine_.RunFrame();
   EXPECT_EQ(drawn(), 1) << "hiding the star changes nothing on screen";
-  // Reaching into the card's rounded corner, or past its edge, it shows.
-  for (glm::vec2 offset : {glm::vec2(-80, 130), glm::vec2(0, 140)}) {
+  // Inside the card's rounded corner it stays hidden; past the curve, or the edge, it shows.
+  struct Case {
+    glm::vec2 offset;
+    size_t quads;
+  };
+  for (Case c : {Case{{-60, 110}, 1u}, Case{{-73, 123}, 2u}, Case{{0, 140}, 2u}}) {
     star.SetActive(true);
-    star.transform().rect->anchoredPosition = offset;
+    star.transform().rect->anchoredPosition = c.offset;
     engine_.RunFrame();
-    EXPECT_EQ(quads(), 2u) << offset.x << ", " << offset.y;
+    EXPECT_EQ(quads(), c.quads) << c.offset.x << ", " << c.offset.y;
   }
   EXPECT_EQ(display().ReadFrame().size(), withStar.size());
 }

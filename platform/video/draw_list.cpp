@@ -55,26 +55,21 @@ SDL_Rect Painted(const SDL_FRect& d) {
                   static_cast<int>(d.h)};
 }
 
-SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect out{0, 0, 0, 0};
-  if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
-  return out;
-}
-
-// The screen pixels an upright quad at full alpha paints opaque: all of them for an opaque
-// texture, else its raster's opaque rectangle when copied 1:1 at whole pixels.
-SDL_Rect CoverOf(const DrawItem& item, const CachedTexture& texture) {
+// What an upright quad at full alpha paints opaque: all of it for an opaque texture, else the
+// opaque runs of its raster's rows when the whole raster is copied 1:1 at whole pixels.
+void SetCover(DrawItem& item, const CachedTexture& texture) {
   const SDL_FRect& d = item.destination;
-  SDL_Rect painted = Painted(d);
-  if (texture.opaque) return painted;
-  bool oneToOne = d.w == static_cast<float>(item.source.w) &&
-                  d.h == static_cast<float>(item.source.h) && d.x == std::floor(d.x) &&
-                  d.y == std::floor(d.y);
-  if (!oneToOne || texture.opaqueRect.w <= 0 || texture.opaqueRect.h <= 0) return {0, 0, 0, 0};
-  SDL_Rect inSource = Intersection(texture.opaqueRect, item.source);
-  inSource.x += painted.x - item.source.x;
-  inSource.y += painted.y - item.source.y;
-  return Intersection(inSource, painted);
+  if (texture.opaque) {
+    item.cover = Painted(d);
+    return;
+  }
+  bool wholeOneToOne =
+      item.source.x == 0 && item.source.y == 0 && item.source.w == texture.size.x &&
+      item.source.h == texture.size.y && d.w == static_cast<float>(texture.size.x) &&
+      d.h == static_cast<float>(texture.size.y) && d.x == std::floor(d.x) && d.y == std::floor(d.y);
+  if (!wholeOneToOne || texture.opaqueRows.size() != static_cast<size_t>(texture.size.y)) return;
+  item.opaqueRows = &texture.opaqueRows;
+  item.rowsOrigin = SDL_Point{static_cast<int>(d.x), static_cast<int>(d.y)};
 }
 
 // Every pixel a quad may touch, rotated or not, with a pixel to spare.
@@ -112,8 +107,23 @@ bool SamePlace(const DrawItem& a, const DrawItem& b) {
          a.destination.h == b.destination.h && a.angle == b.angle && a.flip == b.flip;
 }
 
+// Whether every pixel of `box` is one `item` paints opaque.
+bool Covers(const DrawItem& item, const SDL_Rect& box) {
+  if (Inside(box, item.cover)) return true;
+  if (!item.opaqueRows) return false;
+  const std::vector<Span>& rows = *item.opaqueRows;
+  int top = box.y - item.rowsOrigin.y;
+  int left = box.x - item.rowsOrigin.x;
+  if (top < 0 || left < 0 || top + box.h > static_cast<int>(rows.size())) return false;
+  for (int y = top; y < top + box.h; ++y) {
+    const Span& span = rows[static_cast<size_t>(y)];
+    if (span.begin > left || span.end < left + box.w) return false;
+  }
+  return true;
+}
+
 bool Hides(const DrawItem& above, const DrawItem& below, const SDL_Rect& belowBounds) {
-  if (Inside(belowBounds, above.cover)) return true;
+  if (Covers(above, belowBounds)) return true;
   return above.outline != 0 && above.outline == below.outline && above.tint.a == 255 &&
          SamePlace(above, below);
 }
@@ -152,8 +162,7 @@ void Add(const Placement& placement, const CachedTexture& texture, const Rect& u
   item.tint = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), a};
   item.blend = !(texture.opaque && a == 255 && item.angle == 0.0 && item.flip == SDL_FLIP_NONE);
   item.outline = texture.outline;
-  if (a == 255 && item.angle == 0.0 && item.flip == SDL_FLIP_NONE)
-    item.cover = CoverOf(item, texture);
+  if (a == 255 && item.angle == 0.0 && item.flip == SDL_FLIP_NONE) SetCover(item, texture);
   out.push_back(item);
 }
 

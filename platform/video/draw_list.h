@@ -25,9 +25,11 @@ struct DrawItem {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   SDL_Color tint{255, 255, 255, 255};
   bool blend = true;  // off for an opaque, upright picture: a plain copy is much faster
-  // Screen pixels this quad paints fully opaque, and its raster's outline: they decide which
-  // earlier quads cannot be seen (both follow from the fields above, so equality skips them).
-  SDL_Rect cover{0, 0, 0, 0};
+  // What this quad paints fully opaque, and its raster's outline: they decide which earlier
+  // quads cannot be seen (all follow from the fields above, so equality skips them).
+  SDL_Rect cover{0, 0, 0, 0};                     // screen pixels, for an opaque texture
+  const std::vector<Span>* opaqueRows = nullptr;  // else the raster's, copied 1:1 ...
+  SDL_Point rowsOrigin{0, 0};                     // ... with its top left pixel here
   uint64_t outline = 0;
 };
 

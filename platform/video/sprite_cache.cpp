@@ -56,50 +56,27 @@ Uint32* Row(SDL_Surface* surface, int y) {
   return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
 }
 
-// Grows [x0, x1] x [y0, y1] row by row up and down while the rows' span stays opaque, after
-// growing the centre row (or, transposed, the centre column) as far as it is opaque.
-SDL_Rect GrowFromCentre(SDL_Surface* s, bool rowFirst) {
-  const Uint32 mask = s->format->Amask;
-  auto opaque = [&](int x, int y) { return (Row(s, y)[x] & mask) == mask; };
-  int cx = s->w / 2;
-  int cy = s->h / 2;
-  if (!opaque(cx, cy)) return SDL_Rect{0, 0, 0, 0};
-  int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
-  if (rowFirst) {
-    while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
-    while (x1 + 1 < s->w && opaque(x1 + 1, cy)) ++x1;
-    auto rowOpaque = [&](int y) {
-      for (int x = x0; x <= x1; ++x)
-        if (!opaque(x, y)) return false;
-      return true;
-    };
-    while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
-    while (y1 + 1 < s->h && rowOpaque(y1 + 1)) ++y1;
-  } else {
-    while (y0 > 0 && opaque(cx, y0 - 1)) --y0;
-    while (y1 + 1 < s->h && opaque(cx, y1 + 1)) ++y1;
-    auto columnOpaque = [&](int x) {
-      for (int y = y0; y <= y1; ++y)
-        if (!opaque(x, y)) return false;
-      return true;
-    };
-    while (x0 > 0 && columnOpaque(x0 - 1)) --x0;
-    while (x1 + 1 < s->w && columnOpaque(x1 + 1)) ++x1;
-  }
-  return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 }  // namespace
 
-SDL_Rect OpaqueCentre(SDL_Surface* surface) {
-  if (surface->w <= 0 || surface->h <= 0) return SDL_Rect{0, 0, 0, 0};
-  if (surface->format->Amask == 0) return SDL_Rect{0, 0, surface->w, surface->h};
-  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0)
-    return SDL_Rect{0, 0, 0, 0};
-  SDL_Rect byRow = GrowFromCentre(surface, true);
-  SDL_Rect byColumn = GrowFromCentre(surface, false);
+std::vector<Span> OpaqueRows(SDL_Surface* surface) {
+  std::vector<Span> rows;
+  if (surface->w <= 0 || surface->h <= 0) return rows;
+  const Uint32 mask = surface->format->Amask;
+  if (mask == 0) return std::vector<Span>(static_cast<size_t>(surface->h), Span{0, surface->w});
+  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return rows;
+  rows.resize(static_cast<size_t>(surface->h));
+  const int centre = surface->w / 2;
+  for (int y = 0; y < surface->h; ++y) {
+    const Uint32* row = Row(surface, y);
+    if ((row[centre] & mask) != mask) continue;
+    int begin = centre;
+    int end = centre + 1;
+    while (begin > 0 && (row[begin - 1] & mask) == mask) --begin;
+    while (end < surface->w && (row[end] & mask) == mask) ++end;
+    rows[static_cast<size_t>(y)] = Span{begin, end};
+  }
   SDL_UnlockSurface(surface);
-  return byRow.w * byRow.h >= byColumn.w * byColumn.h ? byRow : byColumn;
+  return rows;
 }
 
 uint64_t AlphaHash(SDL_Surface* surface) {
@@ -165,7 +142,7 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, 
   if (result.texture) {
     result.size = {surface->w, surface->h};
     result.opaque = IsOpaque(surface);
-    result.opaqueRect = OpaqueCentre(surface);
+    result.opaqueRows = OpaqueRows(surface);
     result.outline = AlphaHash(surface);
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);

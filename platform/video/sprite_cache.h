@@ -12,19 +12,26 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ui/sprite.h"
 
 namespace platform::video {
+
+// Columns [begin, end) of one row of a raster.
+struct Span {
+  int begin = 0;
+  int end = 0;
+};
 
 struct CachedTexture {
   SDL_Texture* texture = nullptr;  // nullptr: the picture could not be rasterised
   uint64_t serial = 0;             // unique per raster, for telling drawn frames apart
   glm::ivec2 size{0};
   bool opaque = false;  // every pixel fully opaque: may be copied without blending
-  // A rectangle of fully opaque pixels about the centre (for a rounded card, about the card
-  // inset by its corner radius): whatever lies under it on screen need not be drawn.
-  SDL_Rect opaqueRect{0, 0, 0, 0};
+  // Per row, the run of fully opaque pixels through the centre column (for a rounded card, the
+  // card less its corners' outside): whatever lies under it on screen need not be drawn.
+  std::vector<Span> opaqueRows;
   uint64_t outline = 0;  // a hash of the alpha channel: rasters of one outline share it
   int64_t lastUsedFrame = 0;
 };
@@ -33,9 +40,9 @@ struct CachedTexture {
 uint64_t NextTextureSerial();
 // Whether every pixel of a surface with an alpha channel is fully opaque.
 bool IsOpaque(SDL_Surface* surface);
-// The larger of two rectangles of fully opaque pixels grown from the centre pixel (its row
-// first, then its column first); empty when the centre is not opaque. 32-bit surfaces only.
-SDL_Rect OpaqueCentre(SDL_Surface* surface);
+// Per row, the run of fully opaque pixels through the centre column (empty where the centre
+// column is not opaque); nothing for a surface it cannot read. 32-bit surfaces only.
+std::vector<Span> OpaqueRows(SDL_Surface* surface);
 // A hash of a 32-bit surface's alpha channel (0 without one).
 uint64_t AlphaHash(SDL_Surface* surface);
 // Turns a 32-bit surface half round in place, as drawing it at 180 degrees would.
