@@ -236,4 +236,34 @@ TEST_F(UiRenderPictures, APictureUpsideDownPaintsTheUprightOneTurned) {
   EXPECT_FALSE(std::equal(turned.begin(), turned.end(), upright.begin()));
 }
 
+// A settled tint is baked into the raster; a changing one is laid on as the picture is drawn.
+// Both paint the same colours (up to the blenders' rounding).
+TEST_F(UiRenderPictures, ATintedPicturePaintsTheSameBakedOrLaidOn) {
+  SceneObject& star = Picture("star", {100, 100});
+  auto* image = star.GetComponent<platform::ui::Image>();
+  image->SetColor({1, 0, 0, 1});
+  engine_.RunFrame();
+  EXPECT_EQ(display().spriteRasterisations(), 1);
+  image->SetColor({0.2f, 0.6f, 1.0f, 1});
+  engine_.RunFrame();
+  EXPECT_EQ(display().spriteRasterisations(), 2) << "changing: a plain raster, tinted as drawn";
+  std::vector<uint32_t> laidOn = display().ReadFrame();
+  engine_.RunFrame();
+  EXPECT_EQ(display().spriteRasterisations(), 3) << "settled: a raster in its colour";
+  std::vector<uint32_t> baked = display().ReadFrame();
+  ASSERT_EQ(baked.size(), laidOn.size());
+  int worst = 0;
+  size_t coloured = 0;
+  for (size_t i = 0; i < baked.size(); ++i) {
+    for (int shift : {0, 8, 16}) {
+      int a = static_cast<int>(baked[i] >> shift & 0xFF);
+      int b = static_cast<int>(laidOn[i] >> shift & 0xFF);
+      worst = std::max(worst, std::abs(a - b));
+    }
+    if ((baked[i] & 0xFF) > 200) ++coloured;
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(coloured, 2000u) << "the star is there, in blue";
+}
+
 }  // namespace

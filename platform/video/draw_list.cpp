@@ -206,18 +206,25 @@ void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine
     bool halfTurn = IsHalfTurn(placement.angle) && placement.flip == SDL_FLIP_NONE;
     if (halfTurn) placement.angle = 0.0;
     Rect uv = quad.uv;
+    Color color = quad.color;
     const CachedTexture* texture = &context.white;
     if (const ui::Sprite* sprite = graphic.picture()) {
       glm::vec2 wholePicture = placement.pixelSize / glm::max(quad.uv.size(), glm::vec2(1e-3f));
       uint64_t id = reinterpret_cast<uintptr_t>(&graphic) * 8 + i;
+      uint32_t tint = static_cast<uint32_t>(ToByte(color.r)) << 16 |
+                      static_cast<uint32_t>(ToByte(color.g)) << 8 | ToByte(color.b);
       auto last = context.lastSizes.find(id);
-      bool settled = last == context.lastSizes.end() || last->second == wholePicture;
-      context.sizes[id] = wholePicture;
-      texture = context.sprites.Get(*sprite, wholePicture, settled, context.frame, halfTurn);
+      bool first = last == context.lastSizes.end();
+      bool settled = first || last->second.size == wholePicture;
+      bool tintSettled = first || last->second.tint == tint;
+      context.sizes[id] = DrawnQuad{wholePicture, tint};
+      texture = context.sprites.Get(*sprite, wholePicture, settled, context.frame, halfTurn,
+                                    tintSettled ? tint : kNoTint);
       if (!texture) continue;
       if (halfTurn) uv = Rect{glm::vec2(1.0f) - quad.uv.max, glm::vec2(1.0f) - quad.uv.min};
+      if (tintSettled) color = Color{1.0f, 1.0f, 1.0f, color.a};
     }
-    Add(placement, *texture, uv, quad.color, node.alpha, out);
+    Add(placement, *texture, uv, color, node.alpha, out);
   }
 }
 

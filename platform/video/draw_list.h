@@ -35,9 +35,14 @@ struct DrawItem {
 
 bool operator==(const DrawItem& a, const DrawItem& b);
 
-// The size each picture quad was drawn at, by graphic and quad: a size that changed since the
-// last frame is still moving; one equal to it, or seen for the first time, has settled.
-using DrawnSizes = std::unordered_map<uint64_t, glm::vec2>;
+// The size and tint (0xRRGGBB) each picture quad was drawn at, by graphic and quad: one that
+// changed since the last frame is still moving; one equal to it, or seen for the first time,
+// has settled. A settled tint is baked into the raster, a changing one modulated per frame.
+struct DrawnQuad {
+  glm::vec2 size{0.0f};
+  uint32_t tint = 0;
+};
+using DrawnSizes = std::unordered_map<uint64_t, DrawnQuad>;
 
 struct DrawContext {
   SpriteCache& sprites;

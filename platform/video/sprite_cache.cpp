@@ -108,6 +108,27 @@ void RotateHalfTurn(SDL_Surface* surface) {
   SDL_UnlockSurface(surface);
 }
 
+void ApplyTint(SDL_Surface* surface, uint32_t tint) {
+  if (tint == kNoTint) return;
+  const SDL_PixelFormat& f = *surface->format;
+  if (f.BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return;
+  const Uint32 by[3] = {(tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF};
+  const Uint32 masks[3] = {f.Rmask, f.Gmask, f.Bmask};
+  const Uint8 shifts[3] = {f.Rshift, f.Gshift, f.Bshift};
+  for (int y = 0; y < surface->h; ++y) {
+    Uint32* row = Row(surface, y);
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 pixel = row[x] & ~(f.Rmask | f.Gmask | f.Bmask);
+      for (int c = 0; c < 3; ++c) {
+        Uint32 value = (row[x] & masks[c]) >> shifts[c];
+        pixel |= (value * by[c] / 255) << shifts[c];
+      }
+      row[x] = pixel;
+    }
+  }
+  SDL_UnlockSurface(surface);
+}
+
 SpriteCache::~SpriteCache() {
   Clear();
 }
@@ -120,7 +141,8 @@ void SpriteCache::Clear() {
   bytes_ = 0;
 }
 
-CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn) {
+CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn,
+                                     uint32_t tint) {
   ++rasterisations_;
   CachedTexture result;
   result.serial = NextTextureSerial();
@@ -138,6 +160,7 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, 
     return result;
   }
   if (halfTurn) RotateHalfTurn(surface);
+  ApplyTint(surface, tint);
   result.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (result.texture) {
     result.size = {surface->w, surface->h};
@@ -152,13 +175,13 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, 
 }
 
 const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelSize, bool settled,
-                                      int64_t frame, bool halfTurn) {
+                                      int64_t frame, bool halfTurn, uint32_t tint) {
   if (!(pixelSize.x >= 0.5f && pixelSize.y >= 0.5f)) return nullptr;  // also NaN
   Key key{sprite.name(), RasterSide(pixelSize.x, settled), RasterSide(pixelSize.y, settled),
-          halfTurn};
+          halfTurn, tint};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    it = entries_.emplace(key, Rasterise(sprite, {key.width, key.height}, halfTurn)).first;
+    it = entries_.emplace(key, Rasterise(sprite, {key.width, key.height}, halfTurn, tint)).first;
     bytes_ += BytesOf(it->second);
   }
   it->second.lastUsedFrame = frame;

@@ -48,6 +48,11 @@ uint64_t AlphaHash(SDL_Surface* surface);
 // Turns a 32-bit surface half round in place, as drawing it at 180 degrees would.
 void RotateHalfTurn(SDL_Surface* surface);
 
+// Multiplies a 32-bit surface's colours by `tint` (0xRRGGBB) as SDL's colour modulation does.
+void ApplyTint(SDL_Surface* surface, uint32_t tint);
+
+inline constexpr uint32_t kNoTint = 0xFFFFFF;
+
 class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
@@ -59,8 +64,10 @@ class SpriteCache {
   // A raster covering `pixelSize`, of that size when `settled`, else rounded up to the size
   // step; nullptr when there is nothing to draw. `halfTurn`: the picture turned 180 degrees,
   // so that a quad upside down (the far seat) is a plain copy rather than a rotation per frame.
+  // `tint` (0xRRGGBB) is multiplied into the raster's colours as SDL's colour modulation
+  // would: the software renderer blends an unmodulated texture several times faster.
   const CachedTexture* Get(const ui::Sprite& sprite, glm::vec2 pixelSize, bool settled,
-                           int64_t frame, bool halfTurn = false);
+                           int64_t frame, bool halfTurn = false, uint32_t tint = kNoTint);
   // Frees the least recently drawn rasters not drawn in `frame` while over the budget.
   void Trim(int64_t frame);
   // Textures die with their renderer's device on some systems: forget them all.
@@ -76,9 +83,10 @@ class SpriteCache {
     int width;
     int height;
     bool halfTurn;
+    uint32_t tint;
     auto operator<=>(const Key&) const = default;
   };
-  CachedTexture Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn);
+  CachedTexture Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn, uint32_t tint);
 
   SDL_Renderer* renderer_;
   size_t budgetBytes_;
