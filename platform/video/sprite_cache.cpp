@@ -20,6 +20,18 @@ int RasterSide(float pixels, bool settled) {
   return std::min((whole + kSizeStep - 1) / kSizeStep * kSizeStep, kMaxSide);
 }
 
+// The window's pixel layout with an alpha channel added (ARGB8888 when it cannot be told).
+Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer) {
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const Uint32 fallback = SDL_PIXELFORMAT_ARGB8888;
+  Uint32 screen = window ? SDL_GetWindowPixelFormat(window) : fallback;
+  int bits = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (!SDL_PixelFormatEnumToMasks(screen, &bits, &r, &g, &b, &a) || bits != 32) return fallback;
+  Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
+  return withAlpha == static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN) ? fallback : withAlpha;
+}
+
 size_t BytesOf(const CachedTexture& texture) {
   return static_cast<size_t>(texture.size.x) * static_cast<size_t>(texture.size.y) * 4;
 }
@@ -158,6 +170,17 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, 
   if (!surface) {
     log::Write("Picture " + sprite.name() + " cannot be drawn: " + SDL_GetError());
     return result;
+  }
+  // The pictures come in RGBA byte order, the screen mostly in ARGB. The software renderer
+  // blends a picture in the screen's layout with its fast routine, any other through a generic
+  // one several times slower.
+  const Uint32 format = ScreenLayoutWithAlpha(renderer_);
+  if (surface->format->format != format) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (converted) {
+      SDL_FreeSurface(surface);
+      surface = converted;
+    }
   }
   if (halfTurn) RotateHalfTurn(surface);
   ApplyTint(surface, tint);
