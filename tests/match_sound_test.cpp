@@ -74,8 +74,11 @@ TEST_F(MatchSoundTest, TheDealIsHeardThroughTheSoundDevice) {
   while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
   const auto loud =
       std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 300; });
-  // A tenth of a second of clearly audible sound at the least.
+  // A tenth of a second of clearly audible sound at the least, and never clipped.
   EXPECT_GT(loud, 44100 * 2 / 10);
+  const auto clipped = std::count_if(samples.begin(), samples.end(),
+                                     [](int16_t s) { return s == 32767 || s == -32768; });
+  EXPECT_EQ(clipped, 0) << "of " << samples.size() << " samples";
 }
 
 }  // namespace

@@ -41,12 +41,27 @@ class DeviceBackend final : public Backend {
   void PlayOneShot(const std::string& clip, float volume) override {
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
+    // The same clip started again at the same moment (three cards dealt to each seat at once)
+    // adds up sample for sample with the first: the 16-bit mix would clip. One voice at the
+    // summed volume, capped at full, sounds the same without the distortion.
+    const Uint64 now = SDL_GetTicks64();
+    std::erase_if(recentStarts_,
+                  [now](const RecentStart& r) { return now - r.ticks > kSameMomentMs; });
+    for (RecentStart& recent : recentStarts_) {
+      if (recent.chunk == chunk && Mix_Playing(recent.channel) &&
+          Mix_GetChunk(recent.channel) == chunk) {
+        recent.volume = std::min(1.0f, recent.volume + volume);
+        Mix_Volume(recent.channel, MixerVolume(recent.volume));
+        return;
+      }
+    }
     // A new one-shot never cuts an earlier one while a channel is free.
     int channel = Mix_GroupAvailable(kOneShotGroup);
     if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
     if (channel < 0) return;
     Mix_Volume(channel, MixerVolume(volume));
     Mix_PlayChannel(channel, chunk, 0);
+    recentStarts_.push_back({chunk, channel, now, volume});
   }
 
   bool Preload(const std::string& clip) override { return Clip(clip) != nullptr; }
@@ -101,6 +116,15 @@ class DeviceBackend final : public Backend {
   }
 
  private:
+  struct RecentStart {
+    Mix_Chunk* chunk;
+    int channel;
+    Uint64 ticks;
+    float volume;
+  };
+  static constexpr Uint64 kSameMomentMs = 4;
+  std::vector<RecentStart> recentStarts_;
+
   // Music channels are the reserved ones, 0 to musicChannels - 1.
   int ClaimChannel(SourceId source) {
     for (size_t channel = 0; channel < channelOwners_.size(); ++channel) {
