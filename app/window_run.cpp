@@ -63,6 +63,7 @@ int RunWindow(const CommandLine& options) {
     if (options.exitAfterFirstFrame && drawn) {
       std::printf("first frame drawn after %.1f ms (%lld pictures rasterised)\n", elapsedMs(),
                   static_cast<long long>(session->display()->spriteRasterisations()));
+      std::fflush(stdout);  // the start-up benchmark reads it the moment it is written
       break;
     }
     if (drawn && !audioOpen) {

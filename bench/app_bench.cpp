@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -50,12 +51,42 @@ ChildResult RunGame(std::vector<std::string> args) {
   return result;
 }
 
-// From exec to the first frame on screen (offscreen, software), dynamic loading included.
+// From exec to the first frame on screen (offscreen, software), dynamic loading included: the
+// child reports the frame on its output the moment it is drawn; its shut-down is not counted.
+double SecondsToFirstFrame() {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string binary = FENZO_BINARY;
+  std::vector<std::string> args = {binary, "--offscreen", "--exit-after-first-frame"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  double seconds = -1;
+  char byte = 0;
+  if (spawned == 0 && read(out[0], &byte, 1) == 1) {
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  close(out[0]);
+  int status = 0;
+  if (spawned == 0) waitpid(pid, &status, 0);
+  return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
   for (auto _ : state) {
-    auto result = RunGame({"--offscreen", "--exit-after-first-frame"});
-    if (!result.ok) return state.SkipWithError("the game did not start");
-    state.SetIterationTime(result.wallSeconds);
+    double seconds = SecondsToFirstFrame();
+    if (seconds < 0) return state.SkipWithError("the game did not start");
+    state.SetIterationTime(seconds);
   }
 }
 BENCHMARK(BM_StartupToFirstDrawnFrame)
