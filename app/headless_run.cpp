@@ -19,7 +19,7 @@ namespace Fenzo {
 namespace {
 
 void UseDemoProfile() {
-  platform::UseInMemoryPreferencesForTests();
+  platform::UseInMemoryPreferences();
   PlayerPreferences::SaveLocalPlayerProfile("You", 0);
   PlayerPreferences::SaveAIProfile("Computer", "Female", 0);
   PlayerPreferences::SaveSoundStatus(false);

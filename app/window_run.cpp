@@ -25,8 +25,8 @@ int RunWindow(const CommandLine& options) {
   // is stored, a run plays with a stand-in one kept in memory, so nothing is stored that the
   // first-launch flow would then skip.
   if (PlayerPreferences::IsFreshLaunch()) {
-    platform::UseInMemoryPreferencesForTests();
-    PlayerPreferences::ResetForTests();
+    platform::UseInMemoryPreferences();
+    PlayerPreferences::ForgetSnapshot();
     PlayerPreferences::SaveLocalPlayerProfile("You", 0);
     PlayerPreferences::SaveAIProfile("Computer", "Female", 0);
     PlayerPreferences::SaveSoundStatus(true);

@@ -19,8 +19,8 @@ namespace {
 
 void BM_MatchFrame(benchmark::State& state) {
   platform::audio::Install(platform::audio::MakeSilentBackend());
-  platform::UseInMemoryPreferencesForTests();
-  Fenzo::PlayerPreferences::ResetForTests();
+  platform::UseInMemoryPreferences();
+  Fenzo::PlayerPreferences::ForgetSnapshot();
   Fenzo::PlayerPreferences::SaveLocalPlayerProfile("You", 0);
   Fenzo::PlayerPreferences::SaveAIProfile("Computer", "Female", 0);
   Fenzo::Game::ResetForTests();

@@ -17,15 +17,15 @@ namespace {
 using Fenzo::PlayerPreferences;
 
 void BM_PlayerStats(benchmark::State& state) {
-  platform::UseInMemoryPreferencesForTests();
-  PlayerPreferences::ResetForTests();
+  platform::UseInMemoryPreferences();
+  PlayerPreferences::ForgetSnapshot();
   PlayerPreferences::SaveLocalPlayerProfile("Annabel", 3);
   PlayerPreferences::SaveAIProfile("Bartholomew", "Male", 5);
   PlayerPreferences::SavePlayerScore(12, 7, 2, 40);
   for (auto _ : state) {
     benchmark::DoNotOptimize(PlayerPreferences::PlayerStats());
   }
-  PlayerPreferences::ResetForTests();
+  PlayerPreferences::ForgetSnapshot();
 }
 BENCHMARK(BM_PlayerStats);
 

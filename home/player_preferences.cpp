@@ -151,7 +151,7 @@ void PlayerPreferences::EraseAll() {
   Store().DeleteAll();
 }
 
-void PlayerPreferences::ResetForTests() {
+void PlayerPreferences::ForgetSnapshot() {
   _loaded = false;
   _playerPictureIndex = 0;
   _localPlayerName.clear();

@@ -58,7 +58,7 @@ class PlayerPreferences {
   static void EraseAll();
 
   // Forgets the snapshot, as a new process would: the next use reads the store again.
-  static void ResetForTests();
+  static void ForgetSnapshot();
 
  private:
   static void EnsureLoaded();

@@ -484,7 +484,7 @@ void UsePreferencesFileForTests(const std::filesystem::path& file) {
   shared.inMemory = false;
 }
 
-void UseInMemoryPreferencesForTests() {
+void UseInMemoryPreferences() {
   SharedStore& shared = Shared();
   shared.store.reset();
   shared.file.clear();

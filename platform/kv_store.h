@@ -61,7 +61,8 @@ KeyValueStore& PreferencesStore();
 // For tests: close the process-wide store; the next PreferencesStore() opens `file` instead of
 // the default one (the default again when `file` is empty).
 void UsePreferencesFileForTests(const std::filesystem::path& file);
-// For tests: close the process-wide store; the next PreferencesStore() starts empty in memory.
-void UseInMemoryPreferencesForTests();
+// Closes the process-wide store; the next PreferencesStore() starts empty in memory (tests,
+// and runs that must not touch the player's stored data).
+void UseInMemoryPreferences();
 
 }  // namespace platform

@@ -22,6 +22,8 @@
 #include "support/scratch_dir.h"
 #include "tools/synth/wav.h"
 
+#include "support/scoped_env.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,27 +91,7 @@ TEST(AudioBackendTest, OneShotsGoToTheInstalledBackEndUntilItIsRemoved) {
   EXPECT_EQ(outer->Lines(), Lines{"one-shot audio/drop.wav 0.7"});
 }
 
-// Sets an environment variable for as long as it lives.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (previous_) {
-      setenv(name_, previous_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using test_support::ScopedEnv;
 
 // The device is one per process: each test starts and ends without it.
 class AudioDeviceTest : public ::testing::Test {

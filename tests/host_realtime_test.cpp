@@ -13,6 +13,8 @@
 #include "platform/realtime.h"
 #include "platform/task.h"
 
+#include "support/frame_probe.h"
+
 namespace {
 
 using platform::CancellationSource;
@@ -24,14 +26,7 @@ using platform::Task;
 
 bool gInsideFrame = false;
 
-// Counts the coroutine frames that are alive: one lives in each frame that holds it.
-struct FrameProbe {
-  static inline int alive = 0;
-  FrameProbe() { ++alive; }
-  ~FrameProbe() { --alive; }
-  FrameProbe(const FrameProbe&) = delete;
-  FrameProbe& operator=(const FrameProbe&) = delete;
-};
+using test_support::FrameProbe;
 
 struct Outcome {
   bool ended = false;

@@ -13,6 +13,8 @@
 #include "platform/log.h"
 #include "platform/sequence.h"
 
+#include "support/frame_probe.h"
+
 namespace {
 
 using platform::Component;
@@ -24,14 +26,7 @@ using platform::WaitForEndOfFrame;
 using platform::WaitForNextFrame;
 using platform::WaitForSeconds;
 
-// Counts the sequence frames that are alive: one lives in each sequence that holds it.
-struct FrameProbe {
-  static inline int alive = 0;
-  FrameProbe() { ++alive; }
-  ~FrameProbe() { --alive; }
-  FrameProbe(const FrameProbe&) = delete;
-  FrameProbe& operator=(const FrameProbe&) = delete;
-};
+using test_support::FrameProbe;
 
 // Runs what the test gives it in its Update.
 class Owner : public Component {

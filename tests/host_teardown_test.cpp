@@ -14,6 +14,8 @@
 #include "platform/sequence.h"
 #include "platform/task.h"
 
+#include "support/frame_probe.h"
+
 namespace {
 
 using platform::CancellationSource;
@@ -23,14 +25,7 @@ using platform::OperationCanceled;
 using platform::Sequence;
 using platform::Task;
 
-// Counts the coroutine frames that are alive: one lives in each frame that holds it.
-struct FrameProbe {
-  static inline int alive = 0;
-  FrameProbe() { ++alive; }
-  ~FrameProbe() { --alive; }
-  FrameProbe(const FrameProbe&) = delete;
-  FrameProbe& operator=(const FrameProbe&) = delete;
-};
+using test_support::FrameProbe;
 
 std::set<int> gLive;     // ids of the Busy components that exist
 int gEndedSilently = 0;  // task chains that ended by cancellation

@@ -349,7 +349,7 @@ TEST(DamagedFileNameTest, CountsUpWhileTheNameOrItsJournalsAreTaken) {
 
 class PreferencesStoreTest : public ::testing::Test {
  protected:
-  void TearDown() override { platform::UseInMemoryPreferencesForTests(); }
+  void TearDown() override { platform::UseInMemoryPreferences(); }
   ScratchDir dir;
 };
 
@@ -361,7 +361,7 @@ TEST_F(PreferencesStoreTest, OpensTheFileItIsPointedAtOnFirstUse) {
   EXPECT_EQ(platform::PreferencesStore().File(), file);
   platform::UsePreferencesFileForTests(file);  // closed and opened again, as by a new process
   EXPECT_EQ(platform::PreferencesStore().GetInt("k", 0), 4);
-  platform::UseInMemoryPreferencesForTests();
+  platform::UseInMemoryPreferences();
   EXPECT_TRUE(platform::PreferencesStore().IsInMemory());
   EXPECT_FALSE(platform::PreferencesStore().HasKey("k"));
 }

@@ -16,28 +16,13 @@
 #include "support/match_fixture.h"
 #include "support/scratch_dir.h"
 
+#include "support/scoped_env.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (previous_) {
-      setenv(name_, previous_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using test_support::ScopedEnv;
 
 uintmax_t FileSize(const fs::path& file) {
   std::error_code error;

@@ -30,18 +30,18 @@ class PlayerPreferencesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Game::ResetForTests();
-    PlayerPreferences::ResetForTests();
+    PlayerPreferences::ForgetSnapshot();
     platform::UsePreferencesFileForTests(file);
   }
   void TearDown() override {
-    PlayerPreferences::ResetForTests();
-    platform::UseInMemoryPreferencesForTests();
+    PlayerPreferences::ForgetSnapshot();
+    platform::UseInMemoryPreferences();
     Game::ResetForTests();
   }
 
   // As if the game had ended and started again: the snapshot is gone and the store reopened.
   void NewProcess() {
-    PlayerPreferences::ResetForTests();
+    PlayerPreferences::ForgetSnapshot();
     platform::UsePreferencesFileForTests(file);
     Game::ResetForTests();
   }

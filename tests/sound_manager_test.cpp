@@ -52,8 +52,8 @@ class SoundManagerTest : public ::testing::Test {
  protected:
   SoundManagerTest() {
     Game::ResetForTests();
-    PlayerPreferences::ResetForTests();
-    platform::UseInMemoryPreferencesForTests();
+    PlayerPreferences::ForgetSnapshot();
+    platform::UseInMemoryPreferences();
     Fenzo::RegisterGameComponents(engine_->Registry());
     platform::ui::RegisterUiComponents(engine_->Registry());
     LoadScene("HomeScene");
@@ -62,7 +62,7 @@ class SoundManagerTest : public ::testing::Test {
   }
   ~SoundManagerTest() override {
     engine_.reset();
-    PlayerPreferences::ResetForTests();
+    PlayerPreferences::ForgetSnapshot();
     Game::ResetForTests();
   }
 

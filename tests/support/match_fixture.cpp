@@ -94,8 +94,8 @@ std::shared_ptr<const Fenzo::CardsData> RealCatalogue() {
 
 MatchFixture::MatchFixture() {
   Fenzo::Game::ResetForTests();
-  platform::UseInMemoryPreferencesForTests();
-  Fenzo::PlayerPreferences::ResetForTests();
+  platform::UseInMemoryPreferences();
+  Fenzo::PlayerPreferences::ForgetSnapshot();
   Fenzo::PlayerPreferences::SaveSoundStatus(true);
   platform::log::SetEnabled(true);
   platform::input::Reset();
@@ -117,8 +117,8 @@ MatchFixture::~MatchFixture() {
   platform::screen::Reset();
   Fenzo::FenzoGame::instance = nullptr;
   platform::assets::SetRoot("");
-  Fenzo::PlayerPreferences::ResetForTests();
-  platform::UseInMemoryPreferencesForTests();
+  Fenzo::PlayerPreferences::ForgetSnapshot();
+  platform::UseInMemoryPreferences();
   Fenzo::Game::ResetForTests();
 }
 
