@@ -28,6 +28,7 @@ GameSession::GameSession(const SessionOptions& options) {
                                  ? platform::video::Backend::Window
                                  : platform::video::Backend::Offscreen;
     displayOptions.size = options.size;
+    displayOptions.rasterCacheFolder = options.rasterCacheFolder;
     auto display = platform::video::Display::Open(displayOptions);
     if (!display) throw std::runtime_error("the display cannot be opened");
     ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, std::move(display));

@@ -3,6 +3,7 @@
 // tweens, with every component type registered. Headless runs use the virtual clock; a
 // window uses the wall clock.
 
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ struct SessionOptions {
   SessionDisplay display = SessionDisplay::None;
   glm::ivec2 size{540, 960};  // the window in points; otherwise the screen in pixels
   bool logWithTime = false;   // echo the log, each line prefixed with the clock's time
+  // Where large picture rasters are kept for the next start; empty: nowhere (headless runs
+  // and tests stay out of the player's files).
+  std::filesystem::path rasterCacheFolder{};
 };
 
 class GameSession {

@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "platform/video/display.h"
 
 namespace Fenzo {
@@ -45,6 +46,9 @@ int RunWindow(const CommandLine& options) {
   sessionOptions.display = options.offscreen ? SessionDisplay::Offscreen : SessionDisplay::Window;
   sessionOptions.size = options.size.value_or(glm::ivec2(540, 960));
   sessionOptions.logWithTime = options.log;
+  if (auto folder = platform::PreferenceFolder(); !folder.empty()) {
+    sessionOptions.rasterCacheFolder = folder / "rasters";
+  }
   std::unique_ptr<GameSession> session;
   try {
     session = std::make_unique<GameSession>(sessionOptions);

@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -53,7 +56,8 @@ ChildResult RunGame(std::vector<std::string> args) {
 
 // From exec to the first frame on screen (offscreen, software), dynamic loading included: the
 // child reports the frame on its output the moment it is drawn; its shut-down is not counted.
-double SecondsToFirstFrame() {
+// `dataFolder` stands in for the player's data folder (where the raster cache lives).
+double SecondsToFirstFrame(const std::string& dataFolder, const std::string& size) {
   int out[2];
   if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -62,13 +66,21 @@ double SecondsToFirstFrame() {
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string binary = FENZO_BINARY;
-  std::vector<std::string> args = {binary, "--offscreen", "--exit-after-first-frame"};
+  std::vector<std::string> args = {binary, "--offscreen", "--exit-after-first-frame", "--size",
+                                   size};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env = {"XDG_DATA_HOME=" + dataFolder};
+  for (char** e = environ; *e; ++e) {
+    if (std::string_view(*e).substr(0, 14) != "XDG_DATA_HOME=") env.emplace_back(*e);
+  }
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   double seconds = -1;
@@ -82,14 +94,54 @@ double SecondsToFirstFrame() {
   return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+// A fresh data folder, removed with everything in it at the end of the benchmark.
+struct DataFolder {
+  DataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fenzo-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~DataFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+std::string SizeArgument(const benchmark::State& state) {
+  return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+}
+
+// The first start after installing: every picture is rasterised.
+void BM_FirstStartToFirstDrawnFrame(benchmark::State& state) {
   for (auto _ : state) {
-    double seconds = SecondsToFirstFrame();
+    DataFolder folder;
+    double seconds = SecondsToFirstFrame(folder.path, SizeArgument(state));
+    if (seconds < 0) return state.SkipWithError("the game did not start");
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_FirstStartToFirstDrawnFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// Every later start: the large pictures' rasters are read back from the data folder.
+void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+  DataFolder folder;
+  if (SecondsToFirstFrame(folder.path, SizeArgument(state)) < 0) {
+    return state.SkipWithError("the game did not start");
+  }
+  for (auto _ : state) {
+    double seconds = SecondsToFirstFrame(folder.path, SizeArgument(state));
     if (seconds < 0) return state.SkipWithError("the game did not start");
     state.SetIterationTime(seconds);
   }
 }
 BENCHMARK(BM_StartupToFirstDrawnFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);

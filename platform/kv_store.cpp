@@ -14,6 +14,7 @@
 
 #include "platform/damaged_file.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace platform {
 namespace {
@@ -435,11 +436,8 @@ void KeyValueStore::DeleteAll() {
 }
 
 std::filesystem::path DefaultPreferencesFile() {
-  char* folder = SDL_GetPrefPath("FenzoStudio", "Fenzo");
-  if (!folder) return {};
-  std::filesystem::path file = std::filesystem::path(folder) / "preferences.db";
-  SDL_free(folder);
-  return file;
+  std::filesystem::path folder = PreferenceFolder();
+  return folder.empty() ? folder : folder / "preferences.db";
 }
 
 namespace {

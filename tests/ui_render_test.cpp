@@ -24,6 +24,7 @@
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_system.h"
 #include "platform/video/display.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ class UiRender : public ::testing::Test {
     platform::assets::SetRoot("");
     platform::screen::Reset();
   }
-  void Open(glm::ivec2 size) {
-    auto display = video::Display::Open({.backend = video::Backend::Offscreen, .size = size});
+  void Open(glm::ivec2 size, std::filesystem::path rasterFolder = {}) {
+    auto display = video::Display::Open(
+        {.backend = video::Backend::Offscreen, .size = size, .rasterCacheFolder = rasterFolder});
     ASSERT_TRUE(display);
     ui_ = std::make_unique<platform::ui::UiSystem>(engine_, std::move(display));
   }
@@ -156,6 +158,55 @@ TEST_F(UiRender, PicturesAreRasterisedAtTheirSizeAndInStepsWhileScaled) {
   EXPECT_EQ(frameAtScale(1.0f), 3);
   EXPECT_EQ(drawn(), 7) << "all but the second still frame at 110 pixels";
   EXPECT_LT(display().spriteRasterBytes(), 200'000u);
+}
+
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(folder)) return names;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) {
+    names.push_back(item.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(UiRender, LargeRastersAreReadBackAtTheNextStartAndPaintTheSame) {
+  test_support::ScratchDir scratch;
+  const auto folder = scratch / "rasters";
+  auto start = [&] {
+    Open({540, 960}, folder);
+    engine_.LoadSceneNow("UiDemo");
+    engine_.RunFrame();
+  };
+  start();
+  const int64_t firstRasterisations = display().spriteRasterisations();
+  const std::vector<uint32_t> firstFrame = display().ReadFrame();
+  ui_.reset();
+  ASSERT_FALSE(FileNames(folder).empty());
+
+  start();
+  EXPECT_GT(display().spriteFileLoads(), 0);
+  EXPECT_EQ(display().spriteRasterisations() + display().spriteFileLoads(), firstRasterisations);
+  EXPECT_EQ(display().ReadFrame(), firstFrame);
+}
+
+TEST_F(UiRender, AScreenPassingThroughSizesKeepsOnlyTheRastersOfTheLastOne) {
+  test_support::ScratchDir scratch;
+  auto run = [&](const std::filesystem::path& folder, std::vector<glm::ivec2> sizes) {
+    Open(sizes.front(), folder);
+    engine_.LoadSceneNow("UiDemo");
+    for (glm::ivec2 size : sizes) {
+      display().Resize(size);
+      engine_.RunFrame();
+      engine_.RunFrame();  // a frame at the same size: the pictures' sizes settled
+    }
+    ui_.reset();
+    return FileNames(folder);
+  };
+  auto resized = run(scratch / "resized", {{540, 960}, {600, 1000}, {700, 1100}});
+  auto direct = run(scratch / "direct", {{700, 1100}});
+  EXPECT_FALSE(direct.empty());
+  EXPECT_EQ(resized, direct);
 }
 
 class UiRenderPictures : public UiRender {

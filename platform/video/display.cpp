@@ -21,6 +21,10 @@ namespace {
 
 // Enough for every picture of a screen at tablet resolution, several times over.
 constexpr size_t kSpriteBudgetBytes = 96u << 20;
+// Enough for the rasters of a few screen sizes; the table alone is 8 MB at 1080 x 1920.
+constexpr uint64_t kRasterFilesBudgetBytes = 48u << 20;
+// Half a second at one size before the rasters made for it are written.
+constexpr int kFramesToSettleSize = 30;
 
 bool SoftwareForced() {
   const char* choice = std::getenv("FENZO_RENDERER");
@@ -52,6 +56,9 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
 struct Display::Impl {
   Impl() = default;
   ~Impl() {
+    // Whatever waits to be written is of the screen's last size: the size the next start will
+    // most likely have.
+    if (sprites) sprites->SaveUnsaved();
     // Textures before their renderer, fonts before the font library, the window last.
     texts.reset();
     sprites.reset();
@@ -75,6 +82,7 @@ struct Display::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FontCache> fonts;
+  std::unique_ptr<RasterFileCache> rasterFiles;
   std::unique_ptr<SpriteCache> sprites;
   std::unique_ptr<TextCache> texts;
   CachedTexture white;
@@ -88,6 +96,7 @@ struct Display::Impl {
   bool mustDraw = true;
   int64_t framesDrawn = 0;
   int64_t frame = 0;
+  int framesAtThisSize = 0;
 };
 
 bool Display::Impl::CreateRenderer(const DisplayOptions& options) {
@@ -151,7 +160,11 @@ void Display::Impl::UpdateSize() {
 #else
   density = pointsToPixels.y;
 #endif
-  if (newPixels != pixels) mustDraw = true;
+  if (newPixels != pixels) {
+    mustDraw = true;
+    framesAtThisSize = 0;
+    if (sprites) sprites->ForgetUnsaved();
+  }
   pixels = newPixels;
   screen::Set({pixels, density});
 }
@@ -194,7 +207,12 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->fonts = std::make_unique<FontCache>();
-  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, kSpriteBudgetBytes);
+  if (!options.rasterCacheFolder.empty()) {
+    impl->rasterFiles =
+        std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
+  }
+  impl->sprites =
+      std::make_unique<SpriteCache>(impl->renderer, kSpriteBudgetBytes, impl->rasterFiles.get());
   impl->texts = std::make_unique<TextCache>(impl->renderer, *impl->fonts);
   impl->white.texture =
       SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -240,6 +258,10 @@ int64_t Display::framesDrawn() const {
 }
 int64_t Display::spriteRasterisations() const {
   return impl_->sprites->rasterisations();
+}
+
+int64_t Display::spriteFileLoads() const {
+  return impl_->sprites->fileLoads();
 }
 size_t Display::spriteRasterBytes() const {
   return impl_->sprites->bytes();
@@ -293,6 +315,7 @@ bool Display::Draw(const Engine& engine) {
   }
   d.sprites->Trim(d.frame);
   d.texts->Trim(d.frame);
+  if (++d.framesAtThisSize >= kFramesToSettleSize) d.sprites->SaveUnsaved();
   return changed;
 }
 

@@ -10,6 +10,7 @@
 // nothing and costs next to nothing.
 
 #include <cstdint>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ struct DisplayOptions {
   RendererChoice renderer = RendererChoice::Automatic;
   bool vsync = true;
   std::string title = "Fenzo";
+  // Where large picture rasters are kept for the next start; empty: nowhere.
+  std::filesystem::path rasterCacheFolder{};
 };
 
 // What became of a label's text the last time it was drawn.
@@ -78,6 +81,8 @@ class Display {
   std::optional<TextStats> TextStatsOf(const ui::TextLabel& label) const;
   // Picture rasters made since the display opened, and held now.
   int64_t spriteRasterisations() const;
+  // Picture rasters read back from the raster cache folder instead.
+  int64_t spriteFileLoads() const;
   size_t spriteRasterBytes() const;
 
  private:

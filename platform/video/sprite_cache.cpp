@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kSizeStep = 16;
 constexpr int kMaxSide = 4096;  // what every graphics device can hold
+// Smaller rasters are made faster than a file is opened and read.
+constexpr int kSmallestKeptArea = 96 * 96;
 
 int RasterSide(float pixels, bool settled) {
   if (settled) return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxSide);
@@ -145,7 +147,36 @@ SpriteCache::~SpriteCache() {
   Clear();
 }
 
+SDL_Surface* SpriteCache::LoadFromFile(const RasterKey& key) {
+  SDL_Surface* surface = nullptr;
+  bool loaded = files_->Load(key, [&](int w, int h) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, key.pixelFormat);
+    return surface ? RasterPixels{w, h, surface->pitch, surface->pixels} : RasterPixels{};
+  });
+  if (loaded) return surface;
+  SDL_FreeSurface(surface);
+  return nullptr;
+}
+
+void SpriteCache::SaveUnsaved() {
+  for (const Unsaved& raster : unsaved_) {
+    // A raster already let go of was not needed for long: not worth a file either.
+    SDL_Surface* s = raster.surface;
+    if (entries_.contains(raster.entry)) {
+      files_->Store(raster.key, {s->w, s->h, s->pitch, s->pixels});
+    }
+    SDL_FreeSurface(raster.surface);
+  }
+  unsaved_.clear();
+}
+
+void SpriteCache::ForgetUnsaved() {
+  for (const Unsaved& raster : unsaved_) SDL_FreeSurface(raster.surface);
+  unsaved_.clear();
+}
+
 void SpriteCache::Clear() {
+  ForgetUnsaved();
   for (auto& [key, entry] : entries_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
@@ -153,11 +184,9 @@ void SpriteCache::Clear() {
   bytes_ = 0;
 }
 
-CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn,
-                                     uint32_t tint) {
+SDL_Surface* SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn,
+                                    uint32_t tint) {
   ++rasterisations_;
-  CachedTexture result;
-  result.serial = NextTextureSerial();
   // Cover the whole size at the picture's own aspect; drawing stretches it the rest of the way.
   glm::vec2 own = sprite.size();
   bool widthBound = static_cast<float>(size.x) / static_cast<float>(size.y) > own.x / own.y;
@@ -169,7 +198,7 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, 
   if (stream) SDL_RWclose(stream);
   if (!surface) {
     log::Write("Picture " + sprite.name() + " cannot be drawn: " + SDL_GetError());
-    return result;
+    return nullptr;
   }
   // The pictures come in RGBA byte order, the screen mostly in ARGB. The software renderer
   // blends a picture in the screen's layout with its fast routine, any other through a generic
@@ -184,6 +213,26 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, 
   }
   if (halfTurn) RotateHalfTurn(surface);
   ApplyTint(surface, tint);
+  return surface;
+}
+
+CachedTexture SpriteCache::MakeTexture(const Key& entry, const ui::Sprite& sprite, bool settled) {
+  CachedTexture result;
+  result.serial = NextTextureSerial();
+  const glm::ivec2 size{entry.width, entry.height};
+  // Sizes in passing (a scale tween) are not worth a file.
+  const bool kept = files_ && settled && size.x * size.y >= kSmallestKeptArea;
+  RasterKey key{HashPictureBytes(sprite.bytes()), size.x, size.y, entry.halfTurn, entry.tint,
+                ScreenLayoutWithAlpha(renderer_)};
+  SDL_Surface* surface = kept ? LoadFromFile(key) : nullptr;
+  bool keepSurface = false;
+  if (surface) {
+    ++fileLoads_;
+  } else {
+    surface = Rasterise(sprite, size, entry.halfTurn, entry.tint);
+    if (!surface) return result;
+    keepSurface = kept;
+  }
   result.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (result.texture) {
     result.size = {surface->w, surface->h};
@@ -193,7 +242,11 @@ CachedTexture SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, 
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
   }
-  SDL_FreeSurface(surface);
+  if (keepSurface && result.texture) {
+    unsaved_.push_back(Unsaved{entry, key, surface});
+  } else {
+    SDL_FreeSurface(surface);
+  }
   return result;
 }
 
@@ -204,7 +257,7 @@ const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelS
           halfTurn, tint};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    it = entries_.emplace(key, Rasterise(sprite, {key.width, key.height}, halfTurn, tint)).first;
+    it = entries_.emplace(key, MakeTexture(key, sprite, settled)).first;
     bytes_ += BytesOf(it->second);
   }
   it->second.lastUsedFrame = frame;

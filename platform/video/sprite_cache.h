@@ -1,6 +1,7 @@
 #pragma once
 // Pictures rasterised at the pixel size they are drawn at, so that they are crisp on every
-// screen and copied 1:1 (which is also what the software renderer does fastest). While a
+// screen and copied 1:1 (which is also what the software renderer does fastest). Large ones
+// can also be kept in files, for the next start. While a
 // picture's size changes from frame to frame (a scale tween) its size is rounded up to a
 // multiple of 16 pixels, so that it is rasterised a few times rather than every frame. Rasters
 // are kept by picture and size; the least recently drawn go when the budget is full. Inside
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui/sprite.h"
+#include "platform/video/raster_file_cache.h"
 
 namespace platform::video {
 
@@ -55,8 +57,9 @@ inline constexpr uint32_t kNoTint = 0xFFFFFF;
 
 class SpriteCache {
  public:
-  SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
-      : renderer_(renderer), budgetBytes_(budgetBytes) {}
+  // `files`, when given, keeps large rasters across runs.
+  SpriteCache(SDL_Renderer* renderer, size_t budgetBytes, RasterFileCache* files = nullptr)
+      : renderer_(renderer), budgetBytes_(budgetBytes), files_(files) {}
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
@@ -72,10 +75,17 @@ class SpriteCache {
   void Trim(int64_t frame);
   // Textures die with their renderer's device on some systems: forget them all.
   void Clear();
+  // Large settled rasters made since the last call go to the file cache, if any, unless they
+  // were let go of meanwhile. They wait rather than being written as they are made, so that a
+  // screen passing through sizes (a window being resized) writes no files for them.
+  void SaveUnsaved();
+  // The rasters waiting for SaveUnsaved are not written after all.
+  void ForgetUnsaved();
 
   size_t bytes() const { return bytes_; }
   size_t count() const { return entries_.size(); }
   int64_t rasterisations() const { return rasterisations_; }
+  int64_t fileLoads() const { return fileLoads_; }
 
  private:
   struct Key {
@@ -86,12 +96,24 @@ class SpriteCache {
     uint32_t tint;
     auto operator<=>(const Key&) const = default;
   };
-  CachedTexture Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn, uint32_t tint);
+  // A raster kept in a file whose pixels are still to be written.
+  struct Unsaved {
+    Key entry;
+    RasterKey key;
+    SDL_Surface* surface;
+  };
+  CachedTexture MakeTexture(const Key& entry, const ui::Sprite& sprite, bool settled);
+  SDL_Surface* LoadFromFile(const RasterKey& key);
+  // The picture's pixels in the screen's layout, turned and tinted; nullptr (logged) on failure.
+  SDL_Surface* Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn, uint32_t tint);
 
   SDL_Renderer* renderer_;
   size_t budgetBytes_;
+  RasterFileCache* files_;
   size_t bytes_ = 0;
   int64_t rasterisations_ = 0;
+  int64_t fileLoads_ = 0;
+  std::vector<Unsaved> unsaved_;
   std::map<Key, CachedTexture> entries_;
 };
 
