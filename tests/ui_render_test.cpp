@@ -48,9 +48,11 @@ class UiRender : public ::testing::Test {
     platform::assets::SetRoot("");
     platform::screen::Reset();
   }
-  void Open(glm::ivec2 size, std::filesystem::path rasterFolder = {}) {
-    auto display = video::Display::Open(
-        {.backend = video::Backend::Offscreen, .size = size, .rasterCacheFolder = rasterFolder});
+  void Open(glm::ivec2 size, std::filesystem::path rasterFolder = {}, int rasterThreads = 0) {
+    auto display = video::Display::Open({.backend = video::Backend::Offscreen,
+                                         .size = size,
+                                         .rasterCacheFolder = rasterFolder,
+                                         .rasterThreads = rasterThreads});
     ASSERT_TRUE(display);
     ui_ = std::make_unique<platform::ui::UiSystem>(engine_, std::move(display));
   }
@@ -207,6 +209,32 @@ TEST_F(UiRender, AScreenPassingThroughSizesKeepsOnlyTheRastersOfTheLastOne) {
   auto direct = run(scratch / "direct", {{700, 1100}});
   EXPECT_FALSE(direct.empty());
   EXPECT_EQ(resized, direct);
+}
+
+TEST_F(UiRender, PicturesRasterisedInBandsOnThreadsPaintAsInOneGo) {
+  auto frame = [&](int threads) {
+    Open({1080, 1920}, {}, threads);
+    engine_.LoadSceneNow("UiDemo");
+    engine_.RunFrame();
+    auto pixels = display().ReadFrame();
+    ui_.reset();
+    return pixels;
+  };
+  const std::vector<uint32_t> whole = frame(1);
+  for (int threads : {3, 8}) {
+    const std::vector<uint32_t> banded = frame(threads);
+    ASSERT_EQ(banded.size(), whole.size());
+    int worst = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>(whole[i] >> shift & 0xFF);
+        int b = static_cast<int>(banded[i] >> shift & 0xFF);
+        worst = std::max(worst, std::abs(a - b));
+      }
+    }
+    // The same rasteriser at the same scale: at most a rounding step apart.
+    EXPECT_LE(worst, 1) << threads << " threads";
+  }
 }
 
 class UiRenderPictures : public UiRender {

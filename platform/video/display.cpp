@@ -211,8 +211,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
   }
-  impl->sprites =
-      std::make_unique<SpriteCache>(impl->renderer, kSpriteBudgetBytes, impl->rasterFiles.get());
+  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, kSpriteBudgetBytes,
+                                                impl->rasterFiles.get(), options.rasterThreads);
   impl->texts = std::make_unique<TextCache>(impl->renderer, *impl->fonts);
   impl->white.texture =
       SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);

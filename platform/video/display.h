@@ -36,6 +36,8 @@ struct DisplayOptions {
   std::string title = "Fenzo";
   // Where large picture rasters are kept for the next start; empty: nowhere.
   std::filesystem::path rasterCacheFolder{};
+  // How many threads may share rasterising a large picture; 0: as many as the processor has.
+  int rasterThreads = 0;
 };
 
 // What became of a label's text the last time it was drawn.

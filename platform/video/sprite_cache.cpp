@@ -1,12 +1,11 @@
 #include "platform/video/sprite_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/video/svg_raster.h"
 
 namespace platform::video {
 namespace {
@@ -187,29 +186,14 @@ void SpriteCache::Clear() {
 SDL_Surface* SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn,
                                     uint32_t tint) {
   ++rasterisations_;
-  // Cover the whole size at the picture's own aspect; drawing stretches it the rest of the way.
-  glm::vec2 own = sprite.size();
-  bool widthBound = static_cast<float>(size.x) / static_cast<float>(size.y) > own.x / own.y;
-  SDL_RWops* stream =
-      SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
-  SDL_Surface* surface =
-      stream ? IMG_LoadSizedSVG_RW(stream, widthBound ? size.x : 0, widthBound ? 0 : size.y)
-             : nullptr;
-  if (stream) SDL_RWclose(stream);
-  if (!surface) {
-    log::Write("Picture " + sprite.name() + " cannot be drawn: " + SDL_GetError());
-    return nullptr;
-  }
   // The pictures come in RGBA byte order, the screen mostly in ARGB. The software renderer
   // blends a picture in the screen's layout with its fast routine, any other through a generic
   // one several times slower.
-  const Uint32 format = ScreenLayoutWithAlpha(renderer_);
-  if (surface->format->format != format) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
-    if (converted) {
-      SDL_FreeSurface(surface);
-      surface = converted;
-    }
+  SDL_Surface* surface =
+      RasteriseSvg(sprite.bytes(), sprite.size(), size, ScreenLayoutWithAlpha(renderer_), threads_);
+  if (!surface) {
+    log::Write("Picture " + sprite.name() + " cannot be drawn: " + SDL_GetError());
+    return nullptr;
   }
   if (halfTurn) RotateHalfTurn(surface);
   ApplyTint(surface, tint);

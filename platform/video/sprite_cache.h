@@ -57,9 +57,11 @@ inline constexpr uint32_t kNoTint = 0xFFFFFF;
 
 class SpriteCache {
  public:
-  // `files`, when given, keeps large rasters across runs.
-  SpriteCache(SDL_Renderer* renderer, size_t budgetBytes, RasterFileCache* files = nullptr)
-      : renderer_(renderer), budgetBytes_(budgetBytes), files_(files) {}
+  // `files`, when given, keeps large rasters across runs; `threads` may share a large
+  // picture's rasterisation (0: as many as the processor has).
+  SpriteCache(SDL_Renderer* renderer, size_t budgetBytes, RasterFileCache* files = nullptr,
+              int threads = 0)
+      : renderer_(renderer), budgetBytes_(budgetBytes), files_(files), threads_(threads) {}
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
@@ -110,6 +112,7 @@ class SpriteCache {
   SDL_Renderer* renderer_;
   size_t budgetBytes_;
   RasterFileCache* files_;
+  int threads_;
   size_t bytes_ = 0;
   int64_t rasterisations_ = 0;
   int64_t fileLoads_ = 0;
