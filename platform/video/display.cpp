@@ -303,7 +303,12 @@ bool Display::Draw(const Engine& engine) {
   ++d.frame;
   d.sizes.clear();
   DrawContext context{*d.sprites, *d.texts, d.white, d.pixels.y, d.frame, d.lastSizes, d.sizes};
+  d.sprites->GatherMisses();
   BuildDrawList(engine, context, d.building);
+  if (d.sprites->MakeGathered()) {
+    d.sizes.clear();
+    BuildDrawList(engine, context, d.building);
+  }
   std::swap(d.lastSizes, d.sizes);
   bool changed = d.mustDraw || d.building != d.drawn;
   if (changed) {

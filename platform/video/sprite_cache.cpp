@@ -1,7 +1,10 @@
 #include "platform/video/sprite_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -146,17 +149,6 @@ SpriteCache::~SpriteCache() {
   Clear();
 }
 
-SDL_Surface* SpriteCache::LoadFromFile(const RasterKey& key) {
-  SDL_Surface* surface = nullptr;
-  bool loaded = files_->Load(key, [&](int w, int h) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, key.pixelFormat);
-    return surface ? RasterPixels{w, h, surface->pitch, surface->pixels} : RasterPixels{};
-  });
-  if (loaded) return surface;
-  SDL_FreeSurface(surface);
-  return nullptr;
-}
-
 void SpriteCache::SaveUnsaved() {
   for (const Unsaved& raster : unsaved_) {
     // A raster already let go of was not needed for long: not worth a file either.
@@ -176,6 +168,8 @@ void SpriteCache::ForgetUnsaved() {
 
 void SpriteCache::Clear() {
   ForgetUnsaved();
+  gathering_ = false;
+  wanted_.clear();  // nothing made for them yet
   for (auto& [key, entry] : entries_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
@@ -183,54 +177,82 @@ void SpriteCache::Clear() {
   bytes_ = 0;
 }
 
-SDL_Surface* SpriteCache::Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn,
-                                    uint32_t tint) {
-  ++rasterisations_;
+namespace {
+
+SDL_Surface* LoadFromFile(RasterFileCache& files, const RasterKey& key) {
+  SDL_Surface* surface = nullptr;
+  bool loaded = files.Load(key, [&](int w, int h) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, key.pixelFormat);
+    return surface ? RasterPixels{w, h, surface->pitch, surface->pixels} : RasterPixels{};
+  });
+  if (loaded) return surface;
+  SDL_FreeSurface(surface);
+  return nullptr;
+}
+
+}  // namespace
+
+SpriteCache::PixelJob SpriteCache::MakeJob(const Key& entry, const ui::Sprite& sprite,
+                                           bool settled) const {
+  PixelJob job;
+  job.entry = entry;
+  job.sprite = &sprite;
+  // Sizes in passing (a scale tween) are not worth a file.
+  job.kept = files_ && settled && entry.width * entry.height >= kSmallestKeptArea;
   // The pictures come in RGBA byte order, the screen mostly in ARGB. The software renderer
   // blends a picture in the screen's layout with its fast routine, any other through a generic
   // one several times slower.
-  SDL_Surface* surface =
-      RasteriseSvg(sprite.bytes(), sprite.size(), size, ScreenLayoutWithAlpha(renderer_), threads_);
-  if (!surface) {
-    log::Write("Picture " + sprite.name() + " cannot be drawn: " + SDL_GetError());
-    return nullptr;
-  }
-  if (halfTurn) RotateHalfTurn(surface);
-  ApplyTint(surface, tint);
-  return surface;
+  job.key = RasterKey{
+      HashPictureBytes(sprite.bytes()), entry.width, entry.height, entry.halfTurn, entry.tint,
+      ScreenLayoutWithAlpha(renderer_)};
+  return job;
 }
 
-CachedTexture SpriteCache::MakeTexture(const Key& entry, const ui::Sprite& sprite, bool settled) {
+void SpriteCache::ProducePixels(PixelJob& job, int threads) const {
+  if (job.kept) job.surface = LoadFromFile(*files_, job.key);
+  job.fromFile = job.surface != nullptr;
+  if (!job.surface) {
+    job.surface = RasteriseSvg(job.sprite->bytes(), job.sprite->size(),
+                               {job.entry.width, job.entry.height}, job.key.pixelFormat, threads);
+    if (!job.surface) {
+      job.error = SDL_GetError();
+      return;
+    }
+    if (job.entry.halfTurn) RotateHalfTurn(job.surface);
+    ApplyTint(job.surface, job.entry.tint);
+  }
+  job.opaque = IsOpaque(job.surface);
+  job.opaqueRows = OpaqueRows(job.surface);
+  job.outline = AlphaHash(job.surface);
+}
+
+CachedTexture SpriteCache::FinishTexture(PixelJob& job) {
   CachedTexture result;
   result.serial = NextTextureSerial();
-  const glm::ivec2 size{entry.width, entry.height};
-  // Sizes in passing (a scale tween) are not worth a file.
-  const bool kept = files_ && settled && size.x * size.y >= kSmallestKeptArea;
-  RasterKey key{HashPictureBytes(sprite.bytes()), size.x, size.y, entry.halfTurn, entry.tint,
-                ScreenLayoutWithAlpha(renderer_)};
-  SDL_Surface* surface = kept ? LoadFromFile(key) : nullptr;
-  bool keepSurface = false;
-  if (surface) {
+  if (job.fromFile) {
     ++fileLoads_;
   } else {
-    surface = Rasterise(sprite, size, entry.halfTurn, entry.tint);
-    if (!surface) return result;
-    keepSurface = kept;
+    ++rasterisations_;
   }
-  result.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!job.surface) {
+    log::Write("Picture " + job.sprite->name() + " cannot be drawn: " + job.error);
+    return result;
+  }
+  result.texture = SDL_CreateTextureFromSurface(renderer_, job.surface);
   if (result.texture) {
-    result.size = {surface->w, surface->h};
-    result.opaque = IsOpaque(surface);
-    result.opaqueRows = OpaqueRows(surface);
-    result.outline = AlphaHash(surface);
+    result.size = {job.surface->w, job.surface->h};
+    result.opaque = job.opaque;
+    result.opaqueRows = std::move(job.opaqueRows);
+    result.outline = job.outline;
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
   }
-  if (keepSurface && result.texture) {
-    unsaved_.push_back(Unsaved{entry, key, surface});
+  if (job.kept && !job.fromFile && result.texture) {
+    unsaved_.push_back(Unsaved{job.entry, job.key, job.surface});
   } else {
-    SDL_FreeSurface(surface);
+    SDL_FreeSurface(job.surface);
   }
+  job.surface = nullptr;
   return result;
 }
 
@@ -241,11 +263,54 @@ const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelS
           halfTurn, tint};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    it = entries_.emplace(key, MakeTexture(key, sprite, settled)).first;
+    if (gathering_) {
+      if (!wanted_.contains(key)) wanted_.emplace(key, MakeJob(key, sprite, settled));
+      return nullptr;
+    }
+    PixelJob job = MakeJob(key, sprite, settled);
+    ProducePixels(job, threads_);
+    it = entries_.emplace(key, FinishTexture(job)).first;
     bytes_ += BytesOf(it->second);
   }
   it->second.lastUsedFrame = frame;
   return it->second.texture ? &it->second : nullptr;
+}
+
+void SpriteCache::GatherMisses() {
+  gathering_ = true;
+}
+
+bool SpriteCache::MakeGathered() {
+  gathering_ = false;
+  if (wanted_.empty()) return false;
+  std::vector<PixelJob*> jobs;
+  for (auto& [key, job] : wanted_) jobs.push_back(&job);
+  // The largest first, so that the longest job does not start last.
+  std::sort(jobs.begin(), jobs.end(), [](const PixelJob* a, const PixelJob* b) {
+    return a->entry.width * a->entry.height > b->entry.width * b->entry.height;
+  });
+  const int threads = threads_ > 0 ? threads_ : DefaultRasterThreads();
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < jobs.size(); i = next++) ProducePixels(*jobs[i], threads);
+  };
+  std::vector<std::thread> helpers;
+  const size_t workers = std::min(static_cast<size_t>(threads), jobs.size());
+  for (size_t w = 1; w < workers; ++w) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one does the rest
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  for (auto& [key, job] : wanted_) {
+    auto it = entries_.emplace(key, FinishTexture(job)).first;
+    bytes_ += BytesOf(it->second);
+  }
+  wanted_.clear();
+  return true;
 }
 
 void SpriteCache::Trim(int64_t frame) {

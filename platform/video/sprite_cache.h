@@ -83,6 +83,12 @@ class SpriteCache {
   void SaveUnsaved();
   // The rasters waiting for SaveUnsaved are not written after all.
   void ForgetUnsaved();
+  // Until MakeGathered, a raster not held is noted instead of made, and Get gives nullptr for
+  // it: a frame's new pictures are then made together, on several threads.
+  void GatherMisses();
+  // Makes the rasters noted since GatherMisses; true if there were any (the frame's draw list
+  // then lacks them and is to be built again).
+  bool MakeGathered();
 
   size_t bytes() const { return bytes_; }
   size_t count() const { return entries_.size(); }
@@ -104,10 +110,25 @@ class SpriteCache {
     RasterKey key;
     SDL_Surface* surface;
   };
-  CachedTexture MakeTexture(const Key& entry, const ui::Sprite& sprite, bool settled);
-  SDL_Surface* LoadFromFile(const RasterKey& key);
-  // The picture's pixels in the screen's layout, turned and tinted; nullptr (logged) on failure.
-  SDL_Surface* Rasterise(const ui::Sprite& sprite, glm::ivec2 size, bool halfTurn, uint32_t tint);
+  // A raster to be made: its pixels (read back or rasterised, in the screen's layout, turned
+  // and tinted) and what is learnt from them come first, on any thread; the texture after, on
+  // the renderer's thread.
+  struct PixelJob {
+    Key entry;
+    const ui::Sprite* sprite = nullptr;
+    bool kept = false;  // read from and written to the file cache
+    RasterKey key;
+    SDL_Surface* surface = nullptr;
+    bool fromFile = false;
+    std::string error;
+    bool opaque = false;
+    std::vector<Span> opaqueRows;
+    uint64_t outline = 0;
+  };
+  PixelJob MakeJob(const Key& entry, const ui::Sprite& sprite, bool settled) const;
+  // Thread-safe: touches nothing but the job (and the files).
+  void ProducePixels(PixelJob& job, int threads) const;
+  CachedTexture FinishTexture(PixelJob& job);
 
   SDL_Renderer* renderer_;
   size_t budgetBytes_;
@@ -118,6 +139,8 @@ class SpriteCache {
   int64_t fileLoads_ = 0;
   std::vector<Unsaved> unsaved_;
   std::map<Key, CachedTexture> entries_;
+  bool gathering_ = false;
+  std::map<Key, PixelJob> wanted_;
 };
 
 }  // namespace platform::video

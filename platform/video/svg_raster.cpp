@@ -185,6 +185,10 @@ SDL_Surface* RasteriseBands(const std::string& svg, glm::vec2 ownSize, glm::ivec
 
 }  // namespace
 
+int DefaultRasterThreads() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+}
+
 SDL_Surface* RasteriseSvg(const std::string& svg, glm::vec2 ownSize, glm::ivec2 size,
                           Uint32 pixelFormat, int threads) {
   // Cover the whole size at the picture's own aspect; drawing stretches it the rest of the way.
@@ -194,9 +198,7 @@ SDL_Surface* RasteriseSvg(const std::string& svg, glm::vec2 ownSize, glm::ivec2 
       widthBound ? static_cast<float>(size.x) / ownSize.x : static_cast<float>(size.y) / ownSize.y;
   const int width = static_cast<int>(std::ceil(ownSize.x * scale));
   const int height = static_cast<int>(std::ceil(ownSize.y * scale));
-  if (threads <= 0) {
-    threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
-  }
+  if (threads <= 0) threads = DefaultRasterThreads();
   const int bands = std::clamp(std::min(threads, height / kSmallestBandRows), 1, kMostThreads);
   if (bands > 1 && width * height >= kSmallestBandedArea) {
     if (SDL_Surface* banded = RasteriseBands(svg, ownSize, size, widthBound, bands, pixelFormat)) {

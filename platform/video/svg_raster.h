@@ -11,9 +11,12 @@
 
 namespace platform::video {
 
+// How many threads rasterising may use by default: as many as the processor has, up to 8.
+int DefaultRasterThreads();
+
 // The picture covering `size` at its own aspect (`ownSize`, from its root element), in
 // `pixelFormat` (32 bits per pixel); nullptr, with SDL's error set, when it cannot be drawn.
-// `threads`: how many may share the work (0: as many as the processor has, up to 8).
+// `threads`: how many may share the work (0: DefaultRasterThreads()).
 SDL_Surface* RasteriseSvg(const std::string& svg, glm::vec2 ownSize, glm::ivec2 size,
                           Uint32 pixelFormat, int threads = 0);
 
