@@ -11,9 +11,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -158,15 +160,55 @@ void BM_MatchResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A still screen on the wall clock: the match frozen after its deal, three seconds of nothing.
+// Processor time of every thread of a running process so far, from the scheduler's own
+// nanosecond count (/proc/<pid>/task/<tid>/schedstat); negative when it cannot be read.
+double ProcessorSeconds(pid_t pid) {
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  double seconds = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    unsigned long long nanos = 0;
+    if (stat >> nanos) {
+      seconds += nanos / 1e9;
+      any = true;
+    }
+  }
+  return any ? seconds : -1;
+}
+
+// A still screen on the wall clock: the match frozen after its deal, then three seconds of
+// nothing, measured while the game runs, so that start-up and shut-down are left out.
 void BM_StillScreenProcessorShare(benchmark::State& state) {
   double share = 0;
   for (auto _ : state) {
-    auto frozen = RunGame({"--offscreen", "--freeze-after", "1", "--run-seconds", "4"});
-    auto brief = RunGame({"--offscreen", "--freeze-after", "1", "--run-seconds", "1"});
-    if (!frozen.ok || !brief.ok) return state.SkipWithError("the game did not run");
-    // The difference leaves out start-up and the deal: it is three seconds of stillness.
-    share = (frozen.cpuSeconds - brief.cpuSeconds) / (frozen.wallSeconds - brief.wallSeconds);
+    std::vector<std::string> args = {FENZO_BINARY, "--offscreen",   "--freeze-after",
+                                     "1",          "--run-seconds", "6"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, FENZO_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return state.SkipWithError("the game did not start");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const auto start = std::chrono::steady_clock::now();
+    const double before = ProcessorSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const double after = ProcessorSeconds(pid);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      return state.SkipWithError("the game did not run");
+    }
+    share = (after - before) / wall;
   }
   state.counters["CPU % of a core"] = share * 100.0;
 }
