@@ -1,11 +1,11 @@
 #pragma once
 // Pictures rasterised at the pixel size they are drawn at, so that they are crisp on every
-// screen and copied 1:1 (which is also what the software renderer does fastest). Large ones
-// can also be kept in files, for the next start. While a
+// screen and copied 1:1 (which is also what the software renderer does fastest). While a
 // picture's size changes from frame to frame (a scale tween) its size is rounded up to a
 // multiple of 16 pixels, so that it is rasterised a few times rather than every frame. Rasters
-// are kept by picture and size; the least recently drawn go when the budget is full. Inside
-// the display only.
+// are kept by picture and size; the least recently drawn go when the budget is full. Large
+// settled ones can also be kept in files, for the next start. A frame's new pictures are made
+// together on several threads. Inside the display only.
 
 #include <SDL.h>
 
