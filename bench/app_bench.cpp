@@ -113,35 +113,28 @@ std::string SizeArgument(const benchmark::State& state) {
   return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
 }
 
-// The first start after installing: every picture is rasterised.
-void BM_FirstStartToFirstDrawnFrame(benchmark::State& state) {
+// From start to the first frame, in a data folder of its own: at the first start after
+// installing (`laterStart` false) every picture is rasterised; at every later start the large
+// pictures' rasters are read back from the folder a first start has filled.
+void BM_StartToFirstDrawnFrame(benchmark::State& state, bool laterStart) {
+  DataFolder kept;
+  if (laterStart && SecondsToFirstFrame(kept.path, SizeArgument(state)) < 0) {
+    return state.SkipWithError("the game did not start");
+  }
   for (auto _ : state) {
-    DataFolder folder;
-    double seconds = SecondsToFirstFrame(folder.path, SizeArgument(state));
+    DataFolder fresh;
+    double seconds = SecondsToFirstFrame(laterStart ? kept.path : fresh.path, SizeArgument(state));
     if (seconds < 0) return state.SkipWithError("the game did not start");
     state.SetIterationTime(seconds);
   }
 }
-BENCHMARK(BM_FirstStartToFirstDrawnFrame)
+BENCHMARK_CAPTURE(BM_StartToFirstDrawnFrame, FirstStart, false)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
-
-// Every later start: the large pictures' rasters are read back from the data folder.
-void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
-  DataFolder folder;
-  if (SecondsToFirstFrame(folder.path, SizeArgument(state)) < 0) {
-    return state.SkipWithError("the game did not start");
-  }
-  for (auto _ : state) {
-    double seconds = SecondsToFirstFrame(folder.path, SizeArgument(state));
-    if (seconds < 0) return state.SkipWithError("the game did not start");
-    state.SetIterationTime(seconds);
-  }
-}
-BENCHMARK(BM_StartupToFirstDrawnFrame)
+BENCHMARK_CAPTURE(BM_StartToFirstDrawnFrame, LaterStart, true)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->UseManualTime()

@@ -232,7 +232,9 @@ TEST_F(UiRender, PicturesRasterisedInBandsOnThreadsPaintAsInOneGo) {
         worst = std::max(worst, std::abs(a - b));
       }
     }
-    // The same rasteriser at the same scale: at most a rounding step apart.
+    // The same rasteriser at the same scale: at most a rounding step apart. (These pictures have
+    // no long slanted edges: along those the rasteriser's fixed-point stepping drifts by a
+    // fraction of a pixel, and a band, starting afresh at its first row, drifts less.)
     EXPECT_LE(worst, 1) << threads << " threads";
   }
 }

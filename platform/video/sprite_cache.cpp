@@ -202,9 +202,13 @@ SpriteCache::PixelJob SpriteCache::MakeJob(const Key& entry, const ui::Sprite& s
   // The pictures come in RGBA byte order, the screen mostly in ARGB. The software renderer
   // blends a picture in the screen's layout with its fast routine, any other through a generic
   // one several times slower.
-  job.key = RasterKey{
-      HashPictureBytes(sprite.bytes()), entry.width, entry.height, entry.halfTurn, entry.tint,
-      ScreenLayoutWithAlpha(renderer_)};
+  // The picture's bytes are hashed only to name its file.
+  job.key = RasterKey{job.kept ? HashPictureBytes(sprite.bytes()) : 0,
+                      entry.width,
+                      entry.height,
+                      entry.halfTurn,
+                      entry.tint,
+                      ScreenLayoutWithAlpha(renderer_)};
   return job;
 }
 

@@ -1,0 +1,45 @@
+// Reading a picture's declared size from its text, and narrowing it to a band of its rows.
+
+#include "platform/ui/svg_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using platform::ui::SvgBand;
+using platform::ui::SvgDeclaredSize;
+
+TEST(SvgText, TheDeclaredSizeIsReadFromTheRootElementInPixelsOnly) {
+  const struct {
+    const char* svg;
+    std::optional<glm::vec2> size;
+  } cases[] = {
+      {R"(<svg xmlns="x" width="250" height="350" viewBox="0 0 250 350"><rect/></svg>)",
+       glm::vec2(250, 350)},
+      {R"(<?xml version="1.0"?><svg width="12.5px" height="20px"></svg>)", glm::vec2(12.5f, 20)},
+      {R"(<svg width="10cm" height="20"></svg>)", std::nullopt},
+      {R"(<svg width="0" height="20"></svg>)", std::nullopt},
+      {R"(<svg height="20"></svg>)", std::nullopt},
+      {R"(<svg width="10" height="20")", std::nullopt},
+      {"not a picture", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SvgDeclaredSize(c.svg), c.size) << c.svg;
+}
+
+TEST(SvgText, ABandKeepsTheWidthAndNarrowsTheViewToItsRows) {
+  // The view box is twice the picture's own units: a band's rows are scaled into it.
+  EXPECT_EQ(SvgBand(R"(<svg width="100" height="200" viewBox="10 20 200 400"><g/></svg>)", 50, 25),
+            R"(<svg width="100" height="25" viewBox="10 120 200 50"><g/></svg>)");
+  // Without a view box the picture's own units are the view.
+  EXPECT_EQ(SvgBand(R"(<svg height="200" width="100"><g/></svg>)", 50, 25),
+            R"(<svg height="25" width="100" viewBox="0 50 100 25"><g/></svg>)");
+  for (const char* unreadable : {R"(<svg width="100" height="200" viewBox="0 0 100"></svg>)",
+                                 R"(<svg width="100" height="2em"></svg>)", "<g/>"}) {
+    EXPECT_EQ(SvgBand(unreadable, 0, 10), std::nullopt) << unreadable;
+  }
+}
+
+}  // namespace
