@@ -320,7 +320,9 @@ bool Display::Draw(const Engine& engine) {
   }
   d.sprites->Trim(d.frame);
   d.texts->Trim(d.frame);
-  if (++d.framesAtThisSize >= kFramesToSettleSize) d.sprites->SaveUnsaved();
+  // Counted up to the settling point only, so that a game left running never overflows it.
+  if (d.framesAtThisSize < kFramesToSettleSize) ++d.framesAtThisSize;
+  if (d.framesAtThisSize >= kFramesToSettleSize) d.sprites->SaveUnsaved();
   return changed;
 }
 
