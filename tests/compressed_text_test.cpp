@@ -97,6 +97,16 @@ TEST_P(CompressedTextTest, IsBase64OfRawDeflate) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, CompressedTextTest, testing::ValuesIn(kSamples));
 
+// A repetitive text compresses to a few hundred bytes, so all of it is taken in long before
+// its output is written; at some lengths the input runs out exactly as an output buffer
+// fills. Every length up to several buffers long must still come back whole.
+TEST(CompressedTextTest, RepetitiveTextRoundTripsAtEveryLength) {
+  for (std::size_t length = 0; length < 70000; length += 97) {
+    const std::string text(length, 'x');
+    ASSERT_EQ(eu::Decompress(eu::Compress(text)), text) << "length " << length;
+  }
+}
+
 TEST(CompressedTextTest, ZlibWrappedStreamIsRefused) {
   for (int level : {Z_DEFAULT_COMPRESSION, 0, 1, 6, 9}) {
     const std::string text = "wrapped text " + std::to_string(level);

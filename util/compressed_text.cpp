@@ -89,8 +89,7 @@ class Inflater {
     std::size_t remaining = input.size();
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-      if (stream_.avail_in == 0) {
-        if (remaining == 0) throw DataError("Decompress: the DEFLATE stream ends too early");
+      if (stream_.avail_in == 0 && remaining > 0) {
         stream_.avail_in = ChunkOf(remaining);
         remaining -= stream_.avail_in;
       }
@@ -99,13 +98,19 @@ class Inflater {
       stream_.next_out = reinterpret_cast<Bytef*>(output.data() + used);
       stream_.avail_out = static_cast<uInt>(kChunk);
       status = inflate(&stream_, Z_NO_FLUSH);
+      const bool outputFull = stream_.avail_out == 0;
       output.resize(used + kChunk - stream_.avail_out);
       if (status == Z_DATA_ERROR || status == Z_NEED_DICT) {
         throw DataError(std::string("Decompress: invalid DEFLATE data: ") +
                         (stream_.msg ? stream_.msg : "preset dictionary"));
       }
       if (status == Z_MEM_ERROR) throw std::bad_alloc();
-      // Z_BUF_ERROR only says no progress was possible; more input or space follows.
+      // All input taken in is not the end: inflate may still hold output for a full buffer.
+      // Only a call that stopped short of filling the buffer was waiting for more input.
+      const bool inputUsedUp = stream_.avail_in == 0 && remaining == 0;
+      if (status != Z_STREAM_END && !outputFull && inputUsedUp) {
+        throw DataError("Decompress: the DEFLATE stream ends too early");
+      }
     }
     if (stream_.avail_in > 0 || remaining > 0) {
       throw DataError("Decompress: bytes after the end of the DEFLATE stream");
