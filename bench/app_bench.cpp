@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -29,7 +30,8 @@ struct ChildResult {
   double maxResidentMegabytes = 0;
 };
 
-ChildResult RunGame(std::vector<std::string> args) {
+// Starts the game with its output thrown away; the child's id, or -1 if it did not start.
+pid_t StartGameQuietly(std::vector<std::string> args) {
   args.insert(args.begin(), FENZO_BINARY);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -38,12 +40,17 @@ ChildResult RunGame(std::vector<std::string> args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  ChildResult result;
-  auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, FENZO_BINARY, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return result;
+  return spawned == 0 ? pid : -1;
+}
+
+ChildResult RunGame(std::vector<std::string> args) {
+  ChildResult result;
+  auto start = std::chrono::steady_clock::now();
+  const pid_t pid = StartGameQuietly(std::move(args));
+  if (pid < 0) return result;
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return result;
@@ -176,19 +183,9 @@ double ProcessorSeconds(pid_t pid) {
 void BM_StillScreenProcessorShare(benchmark::State& state) {
   double share = 0;
   for (auto _ : state) {
-    std::vector<std::string> args = {FENZO_BINARY, "--offscreen",   "--freeze-after",
-                                     "1",          "--run-seconds", "6"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, FENZO_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return state.SkipWithError("the game did not start");
+    const pid_t pid =
+        StartGameQuietly({"--offscreen", "--freeze-after", "1", "--run-seconds", "6"});
+    if (pid < 0) return state.SkipWithError("the game did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     const auto start = std::chrono::steady_clock::now();
     const double before = ProcessorSeconds(pid);

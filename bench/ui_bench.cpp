@@ -108,8 +108,9 @@ double ThreadCpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// One second of a still screen on the wall clock: frames are paced, nothing is drawn.
-void BM_StillScreenProcessorShare(benchmark::State& state) {
+// One second of a still screen on the wall clock, in process: the frame thread's share alone
+// (the whole game's share is measured from outside by BM_StillScreenProcessorShare).
+void BM_StillScreenFrameThreadShare(benchmark::State& state) {
   DemoScreen screen({540, 960}, {.virtualClock = false});
   if (!screen.ui) return state.SkipWithError("no offscreen display");
   double share = 0.0;
@@ -123,6 +124,6 @@ void BM_StillScreenProcessorShare(benchmark::State& state) {
   state.counters["core share %"] = share * 100.0;
   state.counters["frames drawn"] = static_cast<double>(screen.ui->display()->framesDrawn());
 }
-BENCHMARK(BM_StillScreenProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StillScreenFrameThreadShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
