@@ -53,10 +53,11 @@ void FenzoGame::CreateOfflineGame() {
     return;
   }
   _deck.emplace(*_cardsData);
+  platform::Ref<FenzoGame> self(std::static_pointer_cast<FenzoGame>(shared_from_this()));
   _players[0] = std::make_shared<Player>(0, PlayerPreferences::PlayerStats().LocalPlayerName,
-                                         PlayerType::LocalPlayer, false);
+                                         PlayerType::LocalPlayer, false, self);
   _players[1] = std::make_shared<Player>(1, PlayerPreferences::PlayerStats().AIName,
-                                         PlayerType::Opponent, true);
+                                         PlayerType::Opponent, true, self);
   for (auto& player : _players)
     player->AddCardsToDrawPile(_deck->GetRandomCards(Game::DRAWPILECOUNT));
   for (size_t i = 0; i < _players.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "core/card.h"
 #include "core/cards_data.h"
 #include "core/deck.h"
+#include "core/match_pace.h"
 #include "core/seat_view.h"
 #include "platform/cancellation.h"
 #include "platform/component.h"
@@ -60,8 +61,15 @@ class FenzoGame : public platform::Component {
   void DrawAnExtraCardAndContinue();
   bool IsDrawingExtraCardDone() const;
 
+  // When nobody can play, breaks the stalemate with extra cards. Answers whether it did.
+  // Both sides ask it after a play that leaves them with nothing to play.
+  bool DrawExtraCardsIfNobodyCanPlay();
+
   // Game over.
   void GameOver(Player& winner);
+  // What follows every play from a hand onto a center pile: the refill and, once the hand
+  // has run empty, the end of the match with `player` as winner. Answers whether it ended.
+  bool RefillAndCheckForGameOver(Player& player);
 
   // Screen points (pixels, y up) in the local space of `parent`, seen through the match's
   // camera; (0, 0) when the point cannot be converted. Without `parent`: the canvas root.
@@ -109,7 +117,7 @@ class FenzoGame : public platform::Component {
   std::array<std::shared_ptr<Player>, 2> _players;
   DialogState _activeDialog = DialogState::None;
   std::optional<platform::CancellationSource> _cancelCountDownTimerToken;
-  float _countDownInterval = 0.5f;
+  float _countDownInterval = match_pace::kPausePoll;
   bool _EachPlayerHadOnlyOneCardAndGameWasPaused = false;
   std::shared_ptr<const CardsData> _cardsData;
   platform::Ref<platform::ui::UiCamera> _uiCam;

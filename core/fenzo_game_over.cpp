@@ -15,6 +15,13 @@ void FenzoGame::GameOver(Player& winner) {
   UpdatePlayerStats(winner);
 }
 
+bool FenzoGame::RefillAndCheckForGameOver(Player& player) {
+  player.DrawCardToHand();
+  if (!player.hand().empty()) return false;
+  GameOver(player);
+  return true;
+}
+
 void FenzoGame::UpdatePlayerStats(const Player& winner) {
   if (!winner.isAI()) {
     switch (Game::AIdifficulty) {

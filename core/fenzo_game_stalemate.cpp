@@ -5,6 +5,7 @@
 
 #include "core/fenzo_game.h"
 #include "core/game.h"
+#include "core/match_pace.h"
 #include "platform/log.h"
 
 namespace Fenzo {
@@ -15,6 +16,12 @@ bool FenzoGame::CheckIfAnyOfPlayersCanPlay() {
   }
   WhetherEachPlayerHasOnlyOneCard();
   return false;
+}
+
+bool FenzoGame::DrawExtraCardsIfNobodyCanPlay() {
+  if (CheckIfAnyOfPlayersCanPlay()) return false;
+  DrawAnExtraCardAndContinue();
+  return true;
 }
 
 bool FenzoGame::WhetherEachPlayerHasOnlyOneCard() {
@@ -64,16 +71,16 @@ platform::Sequence FenzoGame::AskLocalPlayerToDropExtraCard() {
   platform::log::Write(std::string("GameState: ") + ToString(Game::gameState));
   if (Game::gameState != Game::GameState::InGame) co_return;
   platform::log::Write("AskLocalPlayerToDropExtraCard()");
-  co_await platform::WaitForSeconds{2.0};
+  co_await platform::WaitForSeconds{match_pace::kBeforeExtraCardPrompt};
   Show(_extraCardCountdown, true);
   for (int i = 3; i > 0; --i) {
     if (auto* label = _extraCardCountdownText.get()) label->SetText(std::to_string(i));
     co_await platform::WaitForEndOfFrame{};
-    co_await platform::WaitForSeconds{1.0};
+    co_await platform::WaitForSeconds{match_pace::kExtraCardPromptStep};
   }
   if (auto* label = _extraCardCountdownText.get()) label->SetText("Go");
   co_await platform::WaitForEndOfFrame{};
-  co_await platform::WaitForSeconds{1.0};
+  co_await platform::WaitForSeconds{match_pace::kExtraCardPromptStep};
   Show(_extraCardCountdown, false);
   Game::PlayerCanDragTheCard = true;
   for (auto& player : _players) {

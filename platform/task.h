@@ -9,9 +9,14 @@
 #include <coroutine>
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace platform {
+
+// Logs one line naming `what` and the failure, unless the failure is a cancellation (the
+// normal end of a cancelled wait). Carries no behaviour: callers go on as before.
+void LogFailureUnlessCancelled(std::exception_ptr failure, std::string_view what);
 
 template <typename T = void>
 class Task;
@@ -29,8 +34,12 @@ struct TaskPromiseBase {
     std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> self) noexcept {
       auto& promise = self.promise();
       if (promise.continuation) return promise.continuation;
-      // Nobody holds the task any more: a dropped task frees itself when it ends.
-      if (promise.detached) self.destroy();
+      // Nobody holds the task any more: a dropped task frees itself when it ends, and a
+      // failure nobody can read any more is at least seen in the log.
+      if (promise.detached) {
+        if (promise.exception) LogFailureUnlessCancelled(promise.exception, "A detached task");
+        self.destroy();
+      }
       return std::noop_coroutine();
     }
     void await_resume() const noexcept {}
@@ -72,11 +81,13 @@ class Task {
   using promise_type = detail::TaskPromise<T>;
 
   Task() = default;
-  Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Task(Task&& other) noexcept
+      : handle_(std::exchange(other.handle_, {})), awaited_(std::exchange(other.awaited_, false)) {}
   Task& operator=(Task&& other) noexcept {
     if (this != &other) {
       Release();
       handle_ = std::exchange(other.handle_, {});
+      awaited_ = std::exchange(other.awaited_, false);
     }
     return *this;
   }
@@ -95,7 +106,10 @@ class Task {
       void await_suspend(std::coroutine_handle<> awaiting) noexcept {
         task.handle_.promise().continuation = awaiting;
       }
-      T await_resume() { return task.handle_.promise().TakeResult(); }
+      T await_resume() {
+        task.awaited_ = true;
+        return task.handle_.promise().TakeResult();
+      }
     };
     return Awaiter{std::move(*this)};
   }
@@ -107,6 +121,9 @@ class Task {
   void Release() {
     if (!handle_) return;
     if (handle_.done()) {
+      // Finished before anyone awaited it: its failure would go unread.
+      if (handle_.promise().exception && !awaited_)
+        LogFailureUnlessCancelled(handle_.promise().exception, "A dropped task");
       handle_.destroy();
     } else {
       // Nobody waits for it any more; it ends on its own and frees itself.
@@ -117,6 +134,7 @@ class Task {
   }
 
   std::coroutine_handle<promise_type> handle_;
+  bool awaited_ = false;  // its result (or failure) was handed to an awaiting coroutine
 };
 
 namespace detail {

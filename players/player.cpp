@@ -6,14 +6,17 @@
 #include "core/game.h"
 #include "platform/log.h"
 #include "platform/realtime.h"
+#include "players/player_pace.h"
 
 namespace Fenzo {
 
-Player::Player(int32_t playerID, std::string playerName, PlayerType playerType, bool isAI)
+Player::Player(int32_t playerID, std::string playerName, PlayerType playerType, bool isAI,
+               platform::Ref<FenzoGame> match)
     : _playerID(playerID),
       _playerName(std::move(playerName)),
       _playerType(playerType),
       _isAI(isAI),
+      _match(std::move(match)),
       _cancelPlayerTurnToken(std::in_place) {}
 
 std::shared_ptr<Player> Player::KeepAlive() {
@@ -32,7 +35,8 @@ void Player::AddCardsToDrawPile(const CardList& cards) {
 
 void Player::StartPreGameMoves() {
   DrawThreeCardsToHand();
-  if (auto token = TurnToken()) DrawAndMoveCardToTheCenterPile(2.0f, *token);
+  if (auto token = TurnToken())
+    DrawAndMoveCardToTheCenterPile(player_pace::kOpeningCardDelay, *token);
 }
 
 void Player::DrawThreeCardsToHand() {
@@ -57,11 +61,11 @@ void Player::DrawCardToHand() {
 void Player::MoveCardToCenterPile(int32_t centerPileID, const CardPtr& card) {
   auto it = std::find(_hand.begin(), _hand.end(), card);
   if (it != _hand.end()) _hand.erase(it);
-  if (auto* game = FenzoGame::Instance()) game->AddCardToCenterPile(centerPileID, card);
+  if (auto* game = _match.get()) game->AddCardToCenterPile(centerPileID, card);
 }
 
 void Player::DrawAndMoveCardToTheCenterPile() {
-  auto* game = FenzoGame::Instance();
+  auto* game = _match.get();
   if (_drawPile.empty() || !game) return;
   CardPtr card = _drawPile.back();
   game->AddCardToCenterPile(_playerID, card);
@@ -79,7 +83,7 @@ void Player::DrawCardFromHandToCenterPile() {
     platform::log::Write(_playerName + " hand is empty");
     return;
   }
-  auto* game = FenzoGame::Instance();
+  auto* game = _match.get();
   if (!game) return;
   platform::log::Write(_playerName + " is drawing a card from hand to center pile");
   CardPtr card = _hand.back();
@@ -108,17 +112,19 @@ platform::Task<> Player::DelayedMove(float delay, platform::CancellationToken to
     co_await platform::Delay(delay, token);
     (this->*move)();
   } catch (...) {
-    // A cancelled or failed delayed move ends without a trace.
+    // A cancelled delayed move ends without a trace; anything else is logged and ends it too.
+    platform::LogFailureUnlessCancelled(std::current_exception(), "A delayed move");
   }
 }
 
 void Player::TryDrawCardFromDrawPileToCenterPile() {
-  if (auto token = TurnToken()) DrawAndMoveCardToTheCenterPile(1.0f, *token);
+  if (auto token = TurnToken())
+    DrawAndMoveCardToTheCenterPile(player_pace::kExtraCardDelay, *token);
 }
 
 void Player::TryDrawCardFromHandToCenterPile() {
   if (!_isAI) return;  // the local player places such a card by dragging
-  if (auto token = TurnToken()) DrawCardFromHandToCenterPile(1.0f, *token);
+  if (auto token = TurnToken()) DrawCardFromHandToCenterPile(player_pace::kExtraCardDelay, *token);
 }
 
 void Player::DrawAnExtraCardAndContinue() {
@@ -127,7 +133,7 @@ void Player::DrawAnExtraCardAndContinue() {
 
 Player::PlayableCard Player::CanPlayCardsInHand() {
   if (_hand.empty()) return {};
-  auto* game = FenzoGame::Instance();
+  auto* game = _match.get();
   if (!game) return {};
   for (int32_t pile = 0; pile < 2; ++pile) {
     CardPtr top = game->GetTopCardFromCenterPile(pile);

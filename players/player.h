@@ -14,10 +14,13 @@
 #include "core/card.h"
 #include "core/event.h"
 #include "platform/cancellation.h"
+#include "platform/component.h"
 #include "platform/task.h"
 #include "players/player_types.h"
 
 namespace Fenzo {
+
+class FenzoGame;
 
 class Player : public std::enable_shared_from_this<Player> {
  public:
@@ -27,7 +30,10 @@ class Player : public std::enable_shared_from_this<Player> {
     int32_t centerPileIndex = -1;
   };
 
-  Player(int32_t playerID, std::string playerName, PlayerType playerType, bool isAI);
+  // `match` is the controller that created the player: every move reaches the center piles
+  // through it, and none does once it is gone.
+  Player(int32_t playerID, std::string playerName, PlayerType playerType, bool isAI,
+         platform::Ref<FenzoGame> match = {});
 
   const std::string& playerName() const { return _playerName; }
   bool isAI() const { return _isAI; }
@@ -88,17 +94,21 @@ class Player : public std::enable_shared_from_this<Player> {
   platform::Task<> TryThrowCardToCenterPile(AIdifficulty difficulty,
                                             platform::CancellationToken token);
   std::optional<platform::CancellationToken> TurnToken() const;
+  // The difficulty's pace; the easy pace (logged once) for a difficulty without one.
+  float LoopPace(AIdifficulty difficulty);
 
   int32_t _playerID;
   std::string _playerName;
   PlayerType _playerType;
   bool _isAI;
   bool _canPlay = false;
+  platform::Ref<FenzoGame> _match;
   CardList _drawPile;
   CardList _hand;
   std::optional<platform::CancellationSource> _cancelPlayerTurnToken;
   bool _cardsDelivered = false;
   bool _droppingCard = false;
+  bool _unknownPaceReported = false;
 };
 
 }  // namespace Fenzo

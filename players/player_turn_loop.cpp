@@ -6,8 +6,21 @@
 #include "platform/log.h"
 #include "platform/realtime.h"
 #include "players/player.h"
+#include "players/player_pace.h"
 
 namespace Fenzo {
+
+float Player::LoopPace(AIdifficulty difficulty) {
+  const float pace = Game::GetAIDifficultySpeed(difficulty);
+  if (pace > 0.0f) return pace;
+  // Without a positive pace the loop would call itself without ever waiting.
+  if (!_unknownPaceReported) {
+    _unknownPaceReported = true;
+    platform::log::Format("Unknown difficulty {0}: the computer plays at the Easy pace",
+                          static_cast<int>(difficulty));
+  }
+  return Game::GetAIDifficultySpeed(AIdifficulty::Easy);
+}
 
 void Player::StartPlaying() {
   if (!_isAI) return;
@@ -30,7 +43,8 @@ platform::Task<> Player::PlayAITurn(AIdifficulty difficulty, platform::Cancellat
       CancelAllTasks();
     }
   } catch (...) {
-    // A cancelled wait (or any other failure) ends the loop silently.
+    // A cancelled wait ends the loop silently; any other failure ends it too, in the log.
+    platform::LogFailureUnlessCancelled(std::current_exception(), "The computer's turn");
   }
 }
 
@@ -38,18 +52,16 @@ platform::Task<> Player::TryThrowCardToCenterPile(AIdifficulty difficulty,
                                                   platform::CancellationToken token) {
   auto self = KeepAlive();
   _droppingCard = true;
-  const float s = Game::GetAIDifficultySpeed(difficulty);
+  const float s = LoopPace(difficulty);
   co_await platform::Delay(s, token);  // thinking
 
+  FenzoGame* game = _match.get();
   PlayableCard play = CanPlayCardsInHand();
   if (play.found) {
     MoveCardToCenterPile(play.centerPileIndex, play.card);
     onValidAIMove.Raise(play.card, play.centerPileIndex);
-    co_await platform::Delay(s * 0.5f, token);
-    DrawCardToHand();
-    if (_hand.empty()) {
-      if (auto* game = FenzoGame::Instance()) game->GameOver(*this);
-    }
+    co_await platform::Delay(s * player_pace::kRefillShareOfPace, token);
+    if (FenzoGame* match = _match.get()) match->RefillAndCheckForGameOver(*this);
     co_await platform::Delay(s, token);
     PlayAITurn(difficulty, token);
     co_return;
@@ -57,12 +69,8 @@ platform::Task<> Player::TryThrowCardToCenterPile(AIdifficulty difficulty,
 
   platform::log::Write(" CanPlayCardsInHand(): " +
                        platform::log::ToLogText(CanPlayCardsInHand().found));
-  auto* game = FenzoGame::Instance();
   if (!game) co_return;
-  if (!game->CheckIfAnyOfPlayersCanPlay()) {
-    game->DrawAnExtraCardAndContinue();
-    co_return;
-  }
+  if (game->DrawExtraCardsIfNobodyCanPlay()) co_return;
   co_await platform::Delay(s, token);
   PlayAITurn(difficulty, token);
 }

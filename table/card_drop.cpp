@@ -5,6 +5,7 @@
 #include "platform/scene_object.h"
 #include "platform/time.h"
 #include "players/player.h"
+#include "table/table_pace.h"
 #include "table/ui_card.h"
 
 namespace Fenzo {
@@ -29,7 +30,8 @@ void CardDrop::OnDrop(platform::ui::PointerEventData& eventData) {
     return;
   }
 
-  view->ReparentAndTweenPosition(*_myRect, glm::vec2(0.0f), platform::time::DeltaTime() * 5.0f);
+  view->ReparentAndTweenPosition(*_myRect, glm::vec2(0.0f),
+                                 platform::time::DeltaTime() * table_pace::kDropGlideFrames);
   dragged->SetAsLastSibling();  // on top of the pile
   view->ToggleInteractive(false);
 
@@ -37,13 +39,9 @@ void CardDrop::OnDrop(platform::ui::PointerEventData& eventData) {
   const auto& views = game->uiPlayers();
   const auto seat = static_cast<size_t>(card->ownerID());
   if (seat < views.size() && views[seat]) views[seat]->UpdatePlayerStats();
-  owner->DrawCardToHand();
-
-  if (owner->hand().empty()) {
-    game->GameOver(*owner);
-    return;
-  }
-  if (!owner->CanPlay() && !game->CheckIfAnyOfPlayersCanPlay()) game->DrawAnExtraCardAndContinue();
+  if (game->RefillAndCheckForGameOver(*owner)) return;
+  // The local player's own hand is asked first: the shared check only when it has nothing.
+  if (!owner->CanPlay()) game->DrawExtraCardsIfNobodyCanPlay();
 }
 
 }  // namespace Fenzo

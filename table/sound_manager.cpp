@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "players/player.h"
+#include "table/table_pace.h"
 
 namespace Fenzo {
 namespace {
@@ -59,30 +60,30 @@ void SoundManager::PlayEffect(const std::string& clip, float volume) {
 }
 
 void SoundManager::PlayButtonTapSound() {
-  PlayEffect(_buttonTapEffect, 0.5f);
+  PlayEffect(_buttonTapEffect, table_pace::kButtonTapVolume);
 }
 
 void SoundManager::PlayRightCardDropSound() {
-  PlayEffect(_rightcardDrop, 0.7f);
+  PlayEffect(_rightcardDrop, table_pace::kRightDropVolume);
 }
 
 void SoundManager::PlayWrongCardDropSound() {
-  PlayEffect(_wrongCardDrop, 0.7f);
+  PlayEffect(_wrongCardDrop, table_pace::kWrongDropVolume);
 }
 
 void SoundManager::PlayCardSlidingSound(bool /*onThreeCard*/) {
-  PlayEffect(_cardSlideLong, 0.5f);
+  PlayEffect(_cardSlideLong, table_pace::kCardSlideVolume);
 }
 
 void SoundManager::PlayCardSlidingSound() {
-  PlayEffect(_cardSlide, 0.5f);
+  PlayEffect(_cardSlide, table_pace::kCardSlideVolume);
 }
 
 void SoundManager::PlayGameOverSound(const Player& winner) {
   if (winner.isAI()) {
-    PlayEffect(_gameFailSound, 0.5f);
+    PlayEffect(_gameFailSound, table_pace::kGameLostVolume);
   } else {
-    PlayEffect(_gameWonSound, 0.7f);
+    PlayEffect(_gameWonSound, table_pace::kGameWonVolume);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "players/player.h"
+#include "table/table_pace.h"
 #include "table/ui_card.h"
 
 namespace Fenzo {
@@ -32,9 +33,9 @@ float HandSlotX0(const platform::ui::RectLayout& handRect);
 class UIPlayer : public SeatView {
  public:
   static constexpr float CARDOFFSET = 115.0f;
-  // Most flights last the last frame's duration times this: ten frames.
-  static constexpr float CARDTWEENSPEED = 10.0f;
-  static constexpr float DEALDURATION = 0.5f;
+  // Most flights last the last frame's duration times this.
+  static constexpr float CARDTWEENSPEED = table_pace::kCardFlightFrames;
+  static constexpr float DEALDURATION = table_pace::kDealSeconds;
   static inline const glm::vec2 CARDSCALE{0.45f, 0.45f};
   static inline const glm::vec2 CARDSCALE_SMALL{0.35f, 0.35f};
 

@@ -128,6 +128,24 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, ComputerPaceTest,
                                            Pace{AIdifficulty::Hard, 0.5, 1.25}),
                          [](const auto& info) { return Fenzo::ToString(info.param.difficulty); });
 
+// A difficulty outside the three (a damaged stored value) has no pace of its own: the loop must
+// still wait between searches instead of calling itself without end.
+TEST_F(ComputerTurnLoopTest, AnUnknownDifficultyPlaysAtTheEasyPaceAndSaysSoOnce) {
+  const auto unknown = static_cast<AIdifficulty>(7);
+  ASSERT_EQ(Game::GetAIDifficultySpeed(unknown), -1.0f);
+  const double start = StartMatch(unknown, [this] {
+    NobodyFits();
+    local().hand().push_back(MakeCard("Red One Star"));
+  });
+
+  RunUntil(start + 7.0);
+  auto searches = TimesOf(kSearchFailed);
+  ASSERT_EQ(searches.size(), 2u);
+  EXPECT_NEAR(searches[0], start + 1.5, kSameFrame);
+  EXPECT_NEAR(searches[1], start + 4.5, kSameFrame);
+  EXPECT_EQ(TimesOf("Unknown difficulty 7: the computer plays at the Easy pace").size(), 1u);
+}
+
 TEST_F(ComputerTurnLoopTest, NobodyCanPlayTurnsOneExtraCardEachAndTheLandingRestartsTheLoop) {
   const double start = StartMatch(AIdifficulty::Medium, [this] { NobodyFits(); });
   const CardPtr localExtra = local().drawPile().back();

@@ -401,4 +401,12 @@ TEST(ColourAndVectorTest, Helpers) {
   EXPECT_EQ(eu::xy(glm::vec3(1, 2, 3)), glm::vec2(1, 2));
 }
 
+TEST(ColourAndVectorTest, SetTransparencyChangesOnlyTheAlphaAndIgnoresAMissingImage) {
+  platform::ui::Image image;
+  image.SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+  eu::SetTransparency(&image, 0.25f);
+  EXPECT_EQ(image.color(), (platform::Color{0.2f, 0.4f, 0.6f, 0.25f}));
+  eu::SetTransparency(nullptr, 0.5f);  // nothing to change, nothing thrown
+}
+
 }  // namespace

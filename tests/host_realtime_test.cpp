@@ -10,6 +10,7 @@
 
 #include "platform/cancellation.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/realtime.h"
 #include "platform/task.h"
 
@@ -231,6 +232,18 @@ TEST_F(HostRealtime, DroppedTasksFinishOnTheirOwnAndFreeThemselves) {
   EXPECT_EQ(FrameProbe::alive, 2);
   RunFrames(30);
   EXPECT_EQ(FrameProbe::alive, 0);
+}
+
+// A dropped task's failure has no reader left: a logic error is logged, a cancellation is not.
+TEST_F(HostRealtime, ADroppedTaskThatFailsLogsWhatFailedButACancelledOneDoesNot) {
+  platform::log::Capture log;
+  Fail(0.5);  // dropped at once, fails in a later frame
+  CancellationSource source;
+  auto cancelled = [](CancellationToken token) -> Task<> { co_await Delay(10.0, token); };
+  cancelled(source.Token());
+  source.Cancel();
+  RunFrames(60);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"A detached task failed: no card left"});
 }
 
 // Regression: when the holder of a task dropped it while another coroutine awaited it, nobody

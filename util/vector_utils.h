@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/color.h"
+#include "platform/ui/image.h"
 
 namespace ExtensionUtils {
 
@@ -12,6 +13,11 @@ namespace ExtensionUtils {
 inline platform::Color WithAlpha(platform::Color color, float alpha) {
   color.a = alpha;
   return color;
+}
+
+// Sets the image's alpha, keeping its colour; a missing image is ignored.
+inline void SetTransparency(platform::ui::Image* image, float transparency) {
+  if (image) image->SetColor(WithAlpha(image->color(), transparency));
 }
 
 // B - A, not normalised.
