@@ -24,8 +24,39 @@ void FenzoGame::DeclareFields(platform::Fields<FenzoGame>& f) {
       .Add("_gameStartsIn", &FenzoGame::_gameStartsIn)
       .Add("_extraCardCountdown", &FenzoGame::_extraCardCountdown)
       .Add("_extraCardCountdownText", &FenzoGame::_extraCardCountdownText)
+      .Add("_screenAnimationOverlay", &FenzoGame::_screenAnimationOverlay)
+      .Add("_screenAnimationClip", &FenzoGame::_screenAnimationClip)
+      .Add("_gameOver", &FenzoGame::_gameOver)
+      .Add("_aIScoreText", &FenzoGame::_aIScoreText)
+      .Add("_localPlayerScoreText", &FenzoGame::_localPlayerScoreText)
+      .Add("_localPlayerNameText", &FenzoGame::_localPlayerNameText)
+      .Add("_aINameText", &FenzoGame::_aINameText)
+      .Add("_profilePictures", &FenzoGame::_profilePictures)
+      .Add("_playerPicture", &FenzoGame::_playerPicture)
+      .Add("_aIPicture", &FenzoGame::_aIPicture)
+      .Add("_localPlayerWinRibbon", &FenzoGame::_localPlayerWinRibbon)
+      .Add("_localPlayerWin", &FenzoGame::_localPlayerWin)
+      .Add("_localPlayerLost", &FenzoGame::_localPlayerLost)
+      .Add("_localPlayerStars", &FenzoGame::_localPlayerStars)
+      .Add("_localPlayerTie", &FenzoGame::_localPlayerTie)
+      .Add("_aIWinRibbon", &FenzoGame::_aIWinRibbon)
+      .Add("_aIWin", &FenzoGame::_aIWin)
+      .Add("_aILost", &FenzoGame::_aILost)
+      .Add("_aIStars", &FenzoGame::_aIStars)
+      .Add("_aITie", &FenzoGame::_aITie)
+      .Add("_pauseDialog", &FenzoGame::_pauseDialog)
+      .Add("_resetIcon", &FenzoGame::_resetIcon)
       .Add("_soundIcon", &FenzoGame::_soundIcon)
       .Add("_sfxIcon", &FenzoGame::_sfxIcon);
+  // What the match screen's controls call.
+  f.Operation("PauseGame", &FenzoGame::PauseGame)
+      .Operation("HidePauseDialog", &FenzoGame::HidePauseDialog)
+      .Operation("Retry", &FenzoGame::Retry)
+      .Operation("GotoMainMenu", &FenzoGame::GotoMainMenu)
+      .Operation("StartGame", &FenzoGame::StartGame)
+      .Operation("InitGame", &FenzoGame::InitGame)
+      .Operation("ToggleSound", &FenzoGame::ToggleSound)
+      .Operation("ToggleSfx", &FenzoGame::ToggleSfx);
 }
 
 void FenzoGame::Awake() {
@@ -40,6 +71,7 @@ void FenzoGame::Awake() {
     sound->UpdateAudioSettings(_soundIcon.get(), _sfxIcon.get());
   // One finger plays: a second finger must not drag another card at the same time.
   platform::input::SetMultiTouchEnabled(false);
+  EnableResetIcon(false);
   CancelCountdownTimerTokens();
 }
 
@@ -47,11 +79,18 @@ void FenzoGame::Start() {
   CreateOfflineGame();
 }
 
+void FenzoGame::Update() {
+  HandleBackbutton();
+}
+
 void FenzoGame::CreateOfflineGame() {
   if (!_cardsData) {
     platform::log::Write("The match has no card catalogue; it cannot be set up");
     return;
   }
+  // A free drop granted at the end of the last match must not let this match's first
+  // placement through whatever the cards.
+  Game::pause = false;
   _deck.emplace(*_cardsData);
   platform::Ref<FenzoGame> self(std::static_pointer_cast<FenzoGame>(shared_from_this()));
   _players[0] = std::make_shared<Player>(0, PlayerPreferences::PlayerStats().LocalPlayerName,
@@ -121,19 +160,15 @@ glm::vec2 FenzoGame::ScreenPointToLocalPointInRectangle(glm::vec2 screenPos,
   return local.value_or(glm::vec2(0.0f));
 }
 
-void FenzoGame::CancelCountdownTimerTokens() {
-  if (_cancelCountDownTimerToken) {
-    platform::log::Write("_cancelCountDownTimerToken cleared");
-    _cancelCountDownTimerToken->Cancel();
-  }
-  _cancelCountDownTimerToken.reset();
-}
-
 void FenzoGame::OnDisable() {
-  PlayerPreferences::SavePlayerScore(_easyWins, _mediumWins, _hardWins, _totalPlayed);
+  SaveStats();
   auto stored = PlayerPreferences::PlayerStats();
   platform::log::Format("EasyWins: {0} MediumWins: {1} HardWins: {2} TotalPlayed: {3}",
                         stored.EasyWins, stored.MediumWins, stored.HardWins, stored.TotalPlayed);
+}
+
+void FenzoGame::SaveStats() {
+  PlayerPreferences::SavePlayerScore(_easyWins, _mediumWins, _hardWins, _totalPlayed);
 }
 
 void FenzoGame::OnDestroy() {

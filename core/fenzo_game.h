@@ -11,15 +11,19 @@
 #include "core/card.h"
 #include "core/cards_data.h"
 #include "core/deck.h"
+#include "core/game.h"
 #include "core/match_pace.h"
 #include "core/seat_view.h"
+#include "home/profiel_pictures.h"
 #include "platform/cancellation.h"
 #include "platform/component.h"
 #include "platform/component_registry.h"
 #include "platform/sequence.h"
+#include "platform/task.h"
 #include "platform/text_label.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_camera.h"
+#include "platform/ui/vector_clip.h"
 #include "players/player.h"
 
 namespace Fenzo {
@@ -65,8 +69,18 @@ class FenzoGame : public platform::Component {
   // Both sides ask it after a play that leaves them with nothing to play.
   bool DrawExtraCardsIfNobodyCanPlay();
 
+  // Pause, resume and the back key.
+  void PauseGame();
+  void HidePauseDialog();
+  void ToneDownTheBgMusic(bool down);
+  void ToggleSound();
+  void ToggleSfx();
+
   // Game over.
   void GameOver(Player& winner);
+  void Retry();
+  void GotoMainMenu();
+  void StartGame();
   // What follows every play from a hand onto a center pile: the refill and, once the hand
   // has run empty, the end of the match with `player` as winner. Answers whether it ended.
   bool RefillAndCheckForGameOver(Player& player);
@@ -94,10 +108,13 @@ class FenzoGame : public platform::Component {
     int32_t easyWins, mediumWins, hardWins, totalPlayed;
   };
   Stats stats() const { return {_easyWins, _mediumWins, _hardWins, _totalPlayed}; }
+  // The sequence most recently started and kept by the controller.
+  const platform::SequenceHandle& coroutine() const { return _coroutine; }
 
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -109,8 +126,20 @@ class FenzoGame : public platform::Component {
   };
   FreeDropGrant CanPauseGame();
   platform::Sequence AskLocalPlayerToDropExtraCard();
-  void UpdatePlayerStats(const Player& winner);
+  void UpdatePlayerStats(const Player& winner, bool draw);
+  void SaveStats();
+  platform::Sequence LoadGameOverDialog(const Player& winner, bool draw);
+  platform::Sequence SetStarAnimationFrame(platform::Ref<platform::ui::VectorClip> clip, int frame);
+  void HandleBackbutton();
+  void WaitAndPauseInterval(Game::GameState gameState, float delay,
+                            platform::CancellationToken token);
+  platform::Task<> WaitUntilCardsDelivered(float delay, platform::CancellationToken token);
+  platform::Task<> WaitIfAIDroppingCard(float delay, platform::CancellationToken token);
+  void EnableGamePause();
+  void EnableResetIcon(bool enable);
   void CancelCountdownTimerTokens();
+  // Stops what a match leaves pending before another scene replaces it.
+  void LeaveMatch();
   static void Show(const platform::Ref<platform::SceneObject>& object, bool show);
 
   std::optional<Deck> _deck;
@@ -123,6 +152,26 @@ class FenzoGame : public platform::Component {
   platform::Ref<platform::ui::UiCamera> _uiCam;
   platform::Ref<platform::SceneObject> _canvasRoot;
   std::vector<platform::Ref<SeatView>> _uiPlayers;
+  platform::Ref<platform::SceneObject> _screenAnimationOverlay;
+  platform::Ref<platform::ui::VectorClip> _screenAnimationClip;
+  platform::Ref<platform::SceneObject> _gameOver;
+  platform::Ref<platform::TextLabel> _aIScoreText;
+  platform::Ref<platform::TextLabel> _localPlayerScoreText;
+  platform::Ref<platform::TextLabel> _localPlayerNameText;
+  platform::Ref<platform::TextLabel> _aINameText;
+  std::shared_ptr<const ProfielPictures> _profilePictures;
+  platform::Ref<platform::ui::Image> _playerPicture;
+  platform::Ref<platform::ui::Image> _aIPicture;
+  platform::Ref<platform::ui::VectorClip> _localPlayerWinRibbon;
+  platform::Ref<platform::ui::VectorClip> _localPlayerWin;
+  platform::Ref<platform::ui::VectorClip> _localPlayerLost;
+  platform::Ref<platform::ui::VectorClip> _localPlayerStars;
+  platform::Ref<platform::ui::VectorClip> _localPlayerTie;
+  platform::Ref<platform::ui::VectorClip> _aIWinRibbon;
+  platform::Ref<platform::ui::VectorClip> _aIWin;
+  platform::Ref<platform::ui::VectorClip> _aILost;
+  platform::Ref<platform::ui::VectorClip> _aIStars;
+  platform::Ref<platform::ui::VectorClip> _aITie;
   platform::Ref<platform::SceneObject> _centerPileOneParent;
   platform::Ref<platform::SceneObject> _centerPileTwoParent;
   CardList _centerPileOne;
@@ -139,7 +188,9 @@ class FenzoGame : public platform::Component {
   int32_t _mediumWins = 0;
   int32_t _hardWins = 0;
   int32_t _totalPlayed = 0;
-  // The effects and music switch icons of the match screen (none until the pause dialog).
+  platform::Ref<platform::SceneObject> _pauseDialog;
+  platform::Ref<platform::ui::Image> _resetIcon;
+  // The effects and music switch icons of the pause dialog.
   platform::Ref<platform::ui::Image> _soundIcon;
   platform::Ref<platform::ui::Image> _sfxIcon;
 };

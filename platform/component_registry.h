@@ -17,6 +17,8 @@
 //   std::shared_ptr<const A>    {"asset": "file under assets/"}, A loaded by AssetTraits<A>
 //   std::vector<X>              an array of X
 //   an enumeration              its integer value
+//   Action                      {"ref": "Path/To/Object", "call": "Operation"}: an operation
+//                               that a component there declared with f.Operation(...)
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -65,6 +67,22 @@ class SceneWiring {
                           std::shared_ptr<const void> asset) const = 0;
   // The bytes of a file under assets/; throws FieldError when it cannot be read.
   virtual std::string ReadAsset(const std::string& name) const = 0;
+  // The operation `name` of the first component of `target` that declares it, bound to that
+  // component; empty when none does.
+  virtual std::function<void()> ResolveOperation(SceneObject& target,
+                                                 const std::string& name) const = 0;
+};
+
+// An operation of a scene component, bound by name in the scene file (a button's click).
+// It calls nothing once the component is gone.
+struct Action {
+  std::function<void()> call;
+  std::string name;  // "Object/Path.Operation", for the log
+
+  explicit operator bool() const { return static_cast<bool>(call); }
+  void operator()() const {
+    if (call) call();
+  }
 };
 
 template <typename M, typename Enable = void>
@@ -179,6 +197,23 @@ struct FieldCodec<std::shared_ptr<const A>> {
     wiring.CacheAsset(typeid(A), name, out);
   }
 };
+template <>
+struct FieldCodec<Action> {
+  static void Read(const nlohmann::json& v, const SceneWiring& wiring, Action& out) {
+    if (!v.is_object() || v.size() != 2 || !v.contains("ref") || !v["ref"].is_string() ||
+        !v.contains("call") || !v["call"].is_string()) {
+      detail::WrongKind("an action {\"ref\": \"Path\", \"call\": \"Operation\"}", v);
+    }
+    std::string path = v["ref"].get<std::string>();
+    std::string name = v["call"].get<std::string>();
+    SceneObject* target = wiring.ResolveObject(path);
+    if (!target) throw FieldError("unresolved reference '" + path + "'");
+    out.call = wiring.ResolveOperation(*target, name);
+    if (!out.call)
+      throw FieldError("no component of '" + path + "' has an operation '" + name + "'");
+    out.name = path + "." + name;
+  }
+};
 template <typename X>
 struct FieldCodec<std::vector<X>> {
   static void Read(const nlohmann::json& v, const SceneWiring& wiring, std::vector<X>& out) {
@@ -200,6 +235,12 @@ struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, const SceneWiring&)> read;
 };
 
+// An operation without arguments that scene files may bind to (buttons).
+struct OperationInfo {
+  std::string name;
+  std::function<void(Component&)> call;
+};
+
 template <typename T>
 class Fields {
  public:
@@ -211,20 +252,35 @@ class Fields {
         }});
     return *this;
   }
+  // Offers `method` to scene files under `name` (see Action).
+  Fields& Operation(std::string name, void (T::*method)()) {
+    operations_.push_back(
+        OperationInfo{std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
   std::vector<FieldInfo> Take() { return std::move(fields_); }
+  std::vector<OperationInfo> TakeOperations() { return std::move(operations_); }
 
  private:
   std::vector<FieldInfo> fields_;
+  std::vector<OperationInfo> operations_;
 };
 
 struct ComponentType {
   std::string name;
   std::function<std::shared_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
 
   const FieldInfo* FindField(const std::string& field) const {
     for (auto& f : fields) {
       if (f.name == field) return &f;
+    }
+    return nullptr;
+  }
+  const OperationInfo* FindOperation(const std::string& operation) const {
+    for (auto& o : operations) {
+      if (o.name == operation) return &o;
     }
     return nullptr;
   }
@@ -242,6 +298,7 @@ class ComponentRegistry {
       Fields<T> fields;
       T::DeclareFields(fields);
       type.fields = fields.Take();
+      type.operations = fields.TakeOperations();
     }
     types_[std::move(name)] = std::move(type);
   }

@@ -1,5 +1,6 @@
 #include "platform/scene_loader.h"
 
+#include <map>
 #include <set>
 
 #include "platform/assets.h"
@@ -124,6 +125,19 @@ class Builder final : public SceneWiring {
     if (!bytes) throw FieldError("asset '" + name + "' cannot be read");
     return *bytes;
   }
+  std::function<void()> ResolveOperation(SceneObject& target,
+                                         const std::string& name) const override {
+    for (auto& component : target.components()) {
+      auto type = typeOf_.find(component.get());
+      if (type == typeOf_.end()) continue;
+      const OperationInfo* operation = type->second->FindOperation(name);
+      if (!operation) continue;
+      return [weak = std::weak_ptr<Component>(component), call = operation->call] {
+        if (auto alive = weak.lock()) call(*alive);
+      };
+    }
+    return {};
+  }
 
  private:
   [[noreturn]] void Fail(const std::string& message) const {
@@ -242,6 +256,7 @@ class Builder final : public SceneWiring {
       }
     }
     pending_.push_back(PendingComponent{component, type, fields, path});
+    typeOf_[component.get()] = type;
   }
 
   void Wire(const PendingComponent& pending) {
@@ -265,6 +280,7 @@ class Builder final : public SceneWiring {
   std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<PendingComponent> pending_;
+  std::map<const Component*, const ComponentType*> typeOf_;
 };
 
 }  // namespace

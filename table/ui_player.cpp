@@ -192,10 +192,51 @@ void UIPlayer::OnDrawThreeCardsToHand(const CardList& cards) {
   }
 }
 
+namespace {
+
+// The landings' hand-backs, also run at once when a card's view or pile cannot be found: a
+// missing view must never leave the countdown, a pause or a stalemate waiting for ever.
+void RefillLanded(const std::shared_ptr<Player>& player, const platform::Ref<UICard>& view) {
+  WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
+  if (view) view->ToggleInteractive(true);
+  player->DroppingCard(false);
+}
+
+void DrawPileCardLanded(const std::shared_ptr<Player>& player) {
+  WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
+  platform::log::Write(player->playerName() + "'s card delivered");
+  player->CardsDelivered(true);
+  if (!player->GettingExtraCard) return;
+  player->GettingExtraCard = false;
+  platform::log::Write("!!!!Extra card drawn " + player->playerName());
+  if (player->isAI()) player->ResumeGame();
+}
+
+void HandCardLanded(const std::shared_ptr<Player>& player) {
+  WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
+  if (!player->GettingExtraCard) return;
+  player->GettingExtraCard = false;
+  platform::log::Write("!!!!Extra card drawn by " + player->playerName());
+  if (player->isAI()) player->ResumeGame();
+}
+
+void LogMissing(const Player& player, const char* what, const Card& card) {
+  platform::log::Write(std::string("No ") + what + " for " + player.playerName() + "'s " +
+                       ToString(card.cardShape()) + ToString(card.cardRank()) +
+                       ToString(card.cardColor()) + ": the move is handed back at once");
+}
+
+}  // namespace
+
 void UIPlayer::OnDrawCardToHand(const CardPtr& card) {
   platform::SceneObject* hand = _handParent.get();
   platform::Ref<UICard> view = Find(_drawPile, card);
-  if (!view || !hand) return;
+  if (!view || !hand) {
+    LogMissing(*_player, view ? "hand" : "card view", *card);
+    if (view) Remove(_drawPile, view);
+    RefillLanded(_player, {});
+    return;
+  }
   Remove(_drawPile, view);
   _hand.push_back(view);
   view->rect()->SetParent(hand, true);
@@ -204,11 +245,7 @@ void UIPlayer::OnDrawCardToHand(const CardPtr& card) {
   view->SetScale(CARDSCALE);
   view->ReparentAndTweenPosition(
       *hand, _lastDroppedCardPos, FrameBasedDuration(),
-      [player = _player, view] {
-        WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
-        if (view) view->ToggleInteractive(true);
-        player->DroppingCard(false);
-      },
+      [player = _player, view] { RefillLanded(player, view); },
       [] { WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(); }); });
   StartRotationTween(*view);
   setTopCardActive(_drawPile);
@@ -216,10 +253,14 @@ void UIPlayer::OnDrawCardToHand(const CardPtr& card) {
 
 void UIPlayer::OnDrawCardToCenterPile(const CardPtr& card) {
   platform::Ref<UICard> view = Find(_drawPile, card);
-  if (!view) return;
-  Remove(_drawPile, view);
+  if (view) Remove(_drawPile, view);
   platform::SceneObject* pile = CenterPileRect(_player->playerID());
-  if (!pile) return;
+  if (!view || !pile) {
+    LogMissing(*_player, view ? "center pile" : "card view", *card);
+    UpdatePlayerStats();
+    DrawPileCardLanded(_player);
+    return;
+  }
   view->SetFaceUp();
   view->ToggleInteractive(false);
   view->SetScale(CARDSCALE);
@@ -228,14 +269,8 @@ void UIPlayer::OnDrawCardToCenterPile(const CardPtr& card) {
   view->ReparentAndTweenPosition(
       *pile, glm::vec2(0.0f), FrameBasedDuration(),
       [self = Self(), player = _player] {
-        WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
         if (self) self->UpdatePlayerStats();
-        platform::log::Write(player->playerName() + "'s card delivered");
-        player->CardsDelivered(true);
-        if (!player->GettingExtraCard) return;
-        player->GettingExtraCard = false;
-        platform::log::Write("!!!!Extra card drawn " + player->playerName());
-        if (player->isAI()) player->ResumeGame();
+        DrawPileCardLanded(player);
       },
       [] { WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(); }); });
   StartRotationTween(*view);
@@ -244,20 +279,20 @@ void UIPlayer::OnDrawCardToCenterPile(const CardPtr& card) {
 
 void UIPlayer::OnDrawCardFromHandToCenterPile(const CardPtr& card) {
   platform::Ref<UICard> view = Find(_hand, card);
+  // The card has left the hand: so does its view, or the hand would list a card it no
+  // longer holds.
+  if (view) Remove(_hand, view);
   platform::SceneObject* pile = CenterPileRect(_player->playerID());
-  if (!view || !pile) return;
+  if (!view || !pile) {
+    LogMissing(*_player, view ? "center pile" : "card view", *card);
+    HandCardLanded(_player);
+    return;
+  }
   view->SetFaceUp();
   view->ToggleInteractive(false);
   view->rect()->SetParent(pile, true);
   view->ReparentAndTweenPosition(
-      *pile, glm::vec2(0.0f), FrameBasedDuration(),
-      [player = _player] {
-        WithSound([](SoundManager& sound) { sound.PlayRightCardDropSound(); });
-        if (!player->GettingExtraCard) return;
-        player->GettingExtraCard = false;
-        platform::log::Write("!!!!Extra card drawn by " + player->playerName());
-        if (player->isAI()) player->ResumeGame();
-      },
+      *pile, glm::vec2(0.0f), FrameBasedDuration(), [player = _player] { HandCardLanded(player); },
       [] { WithSound([](SoundManager& sound) { sound.PlayCardSlidingSound(); }); });
 }
 

@@ -58,7 +58,10 @@ TEST(GameStateTest, DisableDebugLogSetsTheSwitchToItsFirstArgument) {
 
 class GameStateAcrossMatchesTest : public test_support::MatchFixture {};
 
-TEST_F(GameStateAcrossMatchesTest, FreeDropLeftOverGoesToTheNextMatch) {
+// Regression: a free drop left over from one match let the next match's first placement
+// through whatever the cards. The flag itself survives the scene change, as all of Game does;
+// the new match withdraws it when it is set up. The difficulty carries over.
+TEST_F(GameStateAcrossMatchesTest, FreeDropLeftOverIsWithdrawnByTheNextMatch) {
   LoadMatch();
   RunUntilOpeningCardsLanded();
   auto firstMatch = Fenzo::FenzoGame::instance.weak();
@@ -70,16 +73,13 @@ TEST_F(GameStateAcrossMatchesTest, FreeDropLeftOverGoesToTheNextMatch) {
   RunFrame();  // the new one is set up
   ASSERT_TRUE(firstMatch.expired());
   ASSERT_NE(game().deck(), nullptr);
-  EXPECT_TRUE(Game::pause);
+  EXPECT_FALSE(Game::pause);
   EXPECT_EQ(Game::AIdifficulty, AIdifficulty::Hard);
 
-  // The first placement check of the new match takes it, whatever the cards.
   RunUntilOpeningCardsLanded();
   local().hand() = test_support::MakeCards({"Red Two Star"});
   SetTop(0, test_support::MakeCard("Blue Five Moon"));
   SetTop(1, test_support::MakeCard("Blue Five Moon"));
-  EXPECT_TRUE(local().CanPlay());
-  EXPECT_FALSE(Game::pause);
   EXPECT_FALSE(local().CanPlay());
 }
 

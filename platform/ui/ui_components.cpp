@@ -1,6 +1,7 @@
 #include "platform/ui/ui_components.h"
 
 #include "platform/text_label.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -16,6 +17,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Graphic>("Graphic");
   registry.Register<Image>("Image");
   registry.Register<TextLabel>("TextLabel");
+  registry.Register<Button>("Button");
 }
 
 }  // namespace platform::ui
