@@ -396,9 +396,27 @@ void Controls(const Art& art, const std::string& out) {
 }
 
 void Panels(const Art& art, const std::string& out) {
-  Surface sheet = TableSheet(art, 3 * 440 + 40, 720);
+  Surface sheet = TableSheet(art, 4 * 440 + 40, 720);
   Surface dialog = LoadSvg(art, "ui/panel_dialog.svg", 400, 600);
   Put(dialog, sheet.s, 20, 20);
+  // The pause dialog dressed as the match screen shows it: three wide buttons with an icon
+  // each, and the two sound switches on round buttons below them.
+  Surface dressed = LoadSvg(art, "ui/panel_dialog.svg", 400, 600);
+  const std::array<const char*, 3> actions = {"icon_play", "icon_restart", "icon_home"};
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const double y = 145 + i * 80.0;
+    Surface wide = LoadSvg(art, "ui/button_wide.svg", 224, 70);
+    DrawCentred(wide.s, dressed.s, 200, y);
+    Surface icon = LoadSvg(art, std::string("ui/") + actions[i] + ".svg", 36, 36);
+    DrawCentred(icon.s, dressed.s, 200 - 70, y - 3);
+  }
+  for (auto [x, file] : {std::pair{150.0, "ui/sound_on.svg"}, std::pair{250.0, "ui/music_on.svg"}}) {
+    Surface round = LoadSvg(art, "ui/button_round.svg", 72, 72);
+    DrawCentred(round.s, dressed.s, x, 410);
+    Surface icon = LoadSvg(art, file, 42, 42);
+    DrawCentred(icon.s, dressed.s, x, 409);
+  }
+  Put(dressed, sheet.s, 1340, 20);
   Surface result = LoadSvg(art, "ui/panel_result.svg", 400, 700);
   Put(result, sheet.s, 460, 20);
   Surface seated = LoadSvg(art, "ui/panel_result.svg", 400, 700);

@@ -559,7 +559,8 @@ def avatar_svg(face):
     if scarf:
         body.append(hijab(face, front=False))
     body.append(f"<g{squeeze}>\n{hair_back}</g>\n")
-    body.append(path("M 110 150 L 146 150 L 148 186 C 140 194 116 194 108 186 Z", skin_dark))
+    if not scarf:
+        body.append(path("M 110 150 L 146 150 L 148 186 C 140 194 116 194 108 186 Z", skin_dark))
     body.append(clothing(face))
     if not scarf:
         body.append(ears(face))
@@ -677,7 +678,7 @@ def button_wide_svg():
         + path(rounded_rect_path(14, 12, w - 28, h - 32, r - 10), "#1e7048")
         + path(rounded_rect_path(14, 10, w - 28, h - 32, r - 10), "url(#face)")
         # A glossy highlight band along the top.
-        + path(rounded_rect_path(34, 16, w - 68, 28, 14), "#ffffff", fill_opacity="0.26")
+        + path(rounded_rect_path(40, 17, w - 80, 22, 11), "#ffffff", fill_opacity="0.2")
         + path(rounded_rect_path(4, 2, w - 8, h - 12, r), stroke="#fff4c2", stroke_width=2,
                stroke_opacity="0.6")
     )
@@ -710,25 +711,19 @@ def icon_play():
 
 
 def icon_restart():
-    # Most of a circle, open at the upper right, with an arrow head at its end.
-    cx, cy, r = 64, 66, 34
-    a0, a1 = math.radians(-60), math.radians(-60 + 292)
+    # A clockwise turn from the upper right round to the top, the arrow head pointing on.
+    from make_art import rounded_polygon
+
+    cx, cy, r = 64, 68, 36
+    a0, a1 = math.radians(-35), math.radians(-100)
     p0 = (cx + r * math.cos(a0), cy + r * math.sin(a0))
     p1 = (cx + r * math.cos(a1), cy + r * math.sin(a1))
     arc = f"M {pt(p0)} A {r} {r} 0 1 1 {pt(p1)}"
-    # The head points along the turn at the arc's end (clockwise).
-    t = (-math.sin(a0), math.cos(a0))  # tangent of a clockwise turn at the start
-    n = (math.cos(a0), math.sin(a0))
-    tip = (p0[0] - t[0] * 2, p0[1] - t[1] * 2)
-    base = (p0[0] + t[0] * 22, p0[1] + t[1] * 22)
-    head = [
-        (tip[0] - t[0] * 10, tip[1] - t[1] * 10),
-        (base[0] + n[0] * 18, base[1] + n[1] * 18),
-        (base[0] - n[0] * 18, base[1] - n[1] * 18),
-    ]
-    from make_art import rounded_polygon
-
-    head_d = rounded_polygon(head, 4)
+    t = (-math.sin(a1), math.cos(a1))  # the clockwise direction at the arc's end
+    n = (math.cos(a1), math.sin(a1))
+    tip = (p1[0] + t[0] * 30, p1[1] + t[1] * 30)
+    head = [tip, (p1[0] + n[0] * 21, p1[1] + n[1] * 21), (p1[0] - n[0] * 21, p1[1] - n[1] * 21)]
+    head_d = rounded_polygon(head, [5, 4, 4])
 
     def g(c):
         return path(arc, stroke=c, stroke_width=15, stroke_linecap="round") + path(head_d, c)
@@ -787,47 +782,49 @@ def corner_diamonds(w, h, inset, size=7, opacity=0.3):
     return path(" ".join(d), GOLD, fill_opacity=num(opacity))
 
 
-def header_ribbon(w, y, h, gid, inset=-10):
-    """A gold ribbon band across the panel's top with folded tails."""
-    x0, x1 = inset, w - inset
-    defs = linear(f"{gid}_rib", 0, y, 0, y + h, [(0, "#ffe58a"), (0.45, GOLD), (1, "#e0a80a")])
-    tail = 26
+def header_banner(w, y, h, gid):
+    """A red banner across the panel's top, over the frame, with notched tails; room for a title."""
+    x0, x1 = 20, w - 20
+    tail, notch = 40, 16
+    defs = linear(f"{gid}_ban", 0, y, 0, y + h, [(0, "#f0714a"), (0.5, "#de4a36"), (1, "#b8322c")])
+    drop = 12  # the tails hang a little lower than the band, behind it
+
+    def tail_path(edge, inner, sign):
+        out_x = edge - sign * tail
+        return (f"M {num(inner)} {num(y + drop)} L {num(out_x)} {num(y + drop)} "
+                f"L {num(out_x + sign * notch)} {num(y + drop + h / 2)} "
+                f"L {num(out_x)} {num(y + drop + h)} L {num(inner)} {num(y + drop + h)} Z")
+
+    left_band, right_band = x0 + tail, x1 - tail
     body = (
-        # Tails behind, darker, peeking below the band's ends.
-        path(f"M {num(x0 + 4)} {num(y + 14)} L {num(x0 - tail)} {num(y + 18)} "
-             f"L {num(x0 - tail + 14)} {num(y + h / 2 + 16)} L {num(x0 - tail)} {num(y + h + 14)} "
-             f"L {num(x0 + 24)} {num(y + h + 14)} Z", "#b07b06")
-        + path(f"M {num(x1 - 4)} {num(y + 14)} L {num(x1 + tail)} {num(y + 18)} "
-               f"L {num(x1 + tail - 14)} {num(y + h / 2 + 16)} L {num(x1 + tail)} {num(y + h + 14)} "
-               f"L {num(x1 - 24)} {num(y + h + 14)} Z", "#b07b06")
-        # The folds that join the tails to the band.
-        + path(f"M {num(x0)} {num(y + h)} L {num(x0 + 24)} {num(y + h + 14)} L {num(x0 + 24)} "
-               f"{num(y + h)} Z", "#7d5604")
-        + path(f"M {num(x1)} {num(y + h)} L {num(x1 - 24)} {num(y + h + 14)} L {num(x1 - 24)} "
-               f"{num(y + h)} Z", "#7d5604")
-        + path(rounded_rect_path(x0, y, x1 - x0, h, 10), f"url(#{gid}_rib)")
-        + path(f"M {num(x0 + 12)} {num(y + 8)} L {num(x1 - 12)} {num(y + 8)}", stroke="#fff6cc",
-               stroke_width=3, stroke_opacity="0.8", stroke_linecap="round")
-        + path(f"M {num(x0 + 12)} {num(y + h - 7)} L {num(x1 - 12)} {num(y + h - 7)}",
-               stroke="#a06f05", stroke_width=3, stroke_opacity="0.6", stroke_linecap="round")
+        path(tail_path(left_band, left_band + 30, 1), "#9c2a26")
+        + path(tail_path(right_band, right_band - 30, -1), "#9c2a26")
+        # The folds where the band turns under into its tails.
+        + path(f"M {num(left_band)} {num(y + h)} L {num(left_band + 20)} {num(y + h + drop)} "
+               f"L {num(left_band + 20)} {num(y + h)} Z", "#6e1c1a")
+        + path(f"M {num(right_band)} {num(y + h)} L {num(right_band - 20)} {num(y + h + drop)} "
+               f"L {num(right_band - 20)} {num(y + h)} Z", "#6e1c1a")
+        + path(rounded_rect_path(left_band, y + 4, right_band - left_band, h, 12), "#000000",
+               fill_opacity="0.25")
+        + path(rounded_rect_path(left_band, y, right_band - left_band, h, 12), f"url(#{gid}_ban)",
+               stroke=GOLD, stroke_width=4)
+        + path(f"M {num(left_band + 16)} {num(y + 12)} L {num(right_band - 16)} {num(y + 12)}",
+               stroke="#ffffff", stroke_width=3, stroke_opacity="0.35", stroke_linecap="round")
+        + path(f"M {num(left_band + 16)} {num(y + h - 11)} L {num(right_band - 16)} {num(y + h - 11)}",
+               stroke="#ffd9a0", stroke_width=2, stroke_opacity="0.45", stroke_linecap="round",
+               stroke_dasharray="2 8")
     )
     return defs, body
 
 
 def panel_dialog_svg():
-    # Room for the ribbon's tails to stick out past the frame.
-    pad = 36
-    w, h = 640 + 2 * pad, 800
-    fdefs, fbody = framed_board(w - 2 * pad, h, "dlg")
-    fbody = f'<g transform="translate({pad} 0)">\n{fbody}</g>\n'
-    band_h = 96
-    rdefs, rbody = header_ribbon(w - 2 * pad, 34, band_h, "dlg", inset=-18)
-    rbody = f'<g transform="translate({pad} 0)">\n{rbody}</g>\n'
-    diamonds = f'<g transform="translate({pad} 0)">\n' + corner_diamonds(640, h - 10, 44) + "</g>\n"
-    # A quiet line between the buttons' area and the switches' row.
-    sep = path(f"M {pad + 90} 622 L {w - pad - 90} 622", stroke=GOLD, stroke_opacity="0.25",
-               stroke_width=3, stroke_linecap="round")
-    return svg_document(w, h, fbody + diamonds + sep + rbody, fdefs + rdefs)
+    w, h = 640, 800
+    top = 34  # the banner rises above the frame
+    fdefs, fbody = framed_board(w, h - top, "dlg")
+    fbody = f'<g transform="translate(0 {top})">\n{fbody}</g>\n'
+    diamonds = f'<g transform="translate(0 {top})">\n' + corner_diamonds(w, h - top - 10, 44) + "</g>\n"
+    bdefs, bbody = header_banner(w, 6, 100, "dlg")
+    return svg_document(w, h, fbody + diamonds + bbody, fdefs + bdefs)
 
 
 def socket(cx, cy, r, gid):
@@ -889,7 +886,11 @@ def panel_result_svg():
 
 
 def avatar_frame_svg():
-    """A ring round an avatar; white and light grey, so that a tint colours it."""
+    """A ring round an avatar; white and light grey, so that a tint colours it.
+
+    Its inner edge lies at 113 of 128 units from the centre: an avatar drawn at 0.88 of the
+    frame's side fills it.
+    """
     s = 256
     defs = linear("ring", 0, 0, 0, 256, [(0, "#ffffff"), (0.6, "#f1f1f1"), (1, "#c9c9c9")])
     body = (
@@ -898,10 +899,28 @@ def avatar_frame_svg():
         + circle(128, 128, 120, stroke="url(#ring)", stroke_width=14)
         + circle(128, 128, 127, stroke="#9a9a9a", stroke_width=2)
         + circle(128, 128, 113, stroke="#9a9a9a", stroke_opacity="0.8", stroke_width=2)
-        + path("M 40 84 A 98 98 0 0 1 128 9", stroke="#ffffff", stroke_width=4,
+        # A glint along the ring's upper left.
+        + path("M 15.24 86.96 A 120 120 0 0 1 86.96 15.24", stroke="#ffffff", stroke_width=5,
                stroke_linecap="round")
     )
     return svg_document(s, s, body, defs)
+
+
+# What the game's rasteriser draws; anything else would be dropped or drawn wrongly.
+ALLOWED_TAGS = {"svg", "defs", "g", "path", "rect", "circle", "ellipse", "line", "linearGradient",
+                "radialGradient", "stop"}
+
+
+def check_subset(name, text):
+    import xml.etree.ElementTree as ET
+
+    root = ET.fromstring(text)
+    for element in root.iter():
+        tag = element.tag.split("}")[-1]
+        if tag not in ALLOWED_TAGS:
+            raise SystemExit(f"{name}: <{tag}> is outside what the game draws")
+        if tag.endswith("Gradient") and element.get("gradientUnits") != "userSpaceOnUse":
+            raise SystemExit(f"{name}: gradient {element.get('id')} is not in user space")
 
 
 def main():
@@ -916,7 +935,9 @@ def main():
     sets = {"player": PLAYER_AVATARS, "female": FEMALE_AVATARS, "male": MALE_AVATARS}
     for prefix, faces in sets.items():
         for i, face in enumerate(faces):
-            (out / "avatars" / f"{prefix}_{i}.svg").write_text(avatar_svg(face))
+            text = avatar_svg(face)
+            check_subset(f"{prefix}_{i}", text)
+            (out / "avatars" / f"{prefix}_{i}.svg").write_text(text)
     ui = {
         "button_round": button_round_svg(),
         "button_wide": button_wide_svg(),
@@ -929,6 +950,7 @@ def main():
         "avatar_frame": avatar_frame_svg(),
     }
     for name, text in ui.items():
+        check_subset(name, text)
         (out / "ui" / f"{name}.svg").write_text(text)
 
 
