@@ -203,7 +203,7 @@ Surface TableMockup(const Art& art, int width) {
   auto card = [&](int count, int shape, int color) { return Card(art, hand, count, shape, color); };
   auto back = [&] { return LoadSvg(art, art.layouts["back"], pile, 2 * pile); };
 
-  put(LoadSvg(art, "ui/avatar_placeholder.svg", avatar, avatar), 130, 170);
+  put(LoadSvg(art, "avatars/female_3.svg", avatar, avatar), 130, 170);
   put(back(), 900, 170);
   put(card(1, 2, 0), 400, 430);
   put(card(3, 3, 5), 540, 430);
@@ -215,7 +215,7 @@ Surface TableMockup(const Art& art, int width) {
   put(card(3, 4, 4), 540, 1490);
   put(card(4, 1, 1), 680, 1490);
   put(back(), 180, 1750);
-  put(LoadSvg(art, "ui/avatar_placeholder.svg", avatar, avatar), 950, 1750);
+  put(LoadSvg(art, "avatars/player_0.svg", avatar, avatar), 950, 1750);
   return table;
 }
 
@@ -306,10 +306,9 @@ void MeasureGaps(const Art& art) {
               worstEdge);
 }
 
-
 Surface Scaled(SDL_Surface* s, int factor) {
-  Surface big(SDL_CreateRGBSurfaceWithFormat(0, s->w * factor, s->h * factor, 32,
-                                             SDL_PIXELFORMAT_RGBA32));
+  Surface big(
+      SDL_CreateRGBSurfaceWithFormat(0, s->w * factor, s->h * factor, 32, SDL_PIXELFORMAT_RGBA32));
   SDL_BlitScaled(s, nullptr, big.s, nullptr);  // nearest neighbour: the real pixels
   return big;
 }
@@ -349,12 +348,12 @@ void AvatarSheets(const Art& art, const std::string& out) {
     Surface sheet = TableSheet(art, 8 * (px + gap) + gap, 2 * (px + gap) + gap);
     for (int row = 0; row < 2; ++row)
       for (int column = 0; column < 8; ++column) {
-        const auto& [prefix, index] =
-            row == 0 ? std::pair{sets[0].first, column}
-                     : (column < 4 ? std::pair{sets[1].first, column}
-                                   : std::pair{sets[2].first, column - 4});
-        Surface s = LoadSvg(art, std::string("avatars/") + prefix + "_" + std::to_string(index) +
-                                     ".svg", px, px);
+        const auto& [prefix, index] = row == 0
+                                          ? std::pair{sets[0].first, column}
+                                          : (column < 4 ? std::pair{sets[1].first, column}
+                                                        : std::pair{sets[2].first, column - 4});
+        Surface s = LoadSvg(
+            art, std::string("avatars/") + prefix + "_" + std::to_string(index) + ".svg", px, px);
         Put(s, sheet.s, gap + column * (px + gap), gap + row * (px + gap));
       }
     const std::string name = "avatars_" + std::to_string(px);
@@ -367,7 +366,7 @@ void AvatarSheets(const Art& art, const std::string& out) {
 
 void Controls(const Art& art, const std::string& out) {
   const std::array<const char*, 6> icons = {"icon_pause", "icon_play", "icon_restart",
-                                            "icon_home", "sound_on", "music_off"};
+                                            "icon_home",  "sound_on",  "music_off"};
   Surface sheet = TableSheet(art, 6 * 112 + 16, 2 * (3 * 110) + 2 * 90 + 16);
   int y = 16;
   for (Uint8 mod : {255, 204}) {
@@ -410,7 +409,8 @@ void Panels(const Art& art, const std::string& out) {
     Surface icon = LoadSvg(art, std::string("ui/") + actions[i] + ".svg", 36, 36);
     DrawCentred(icon.s, dressed.s, 200 - 70, y - 3);
   }
-  for (auto [x, file] : {std::pair{150.0, "ui/sound_on.svg"}, std::pair{250.0, "ui/music_on.svg"}}) {
+  for (auto [x, file] :
+       {std::pair{150.0, "ui/sound_on.svg"}, std::pair{250.0, "ui/music_on.svg"}}) {
     Surface round = LoadSvg(art, "ui/button_round.svg", 72, 72);
     DrawCentred(round.s, dressed.s, x, 410);
     Surface icon = LoadSvg(art, file, 42, 42);
@@ -422,10 +422,11 @@ void Panels(const Art& art, const std::string& out) {
   Surface seated = LoadSvg(art, "ui/panel_result.svg", 400, 700);
   const double k = 400 / 540.0;
   // The avatar seats' centres and radius in the panel's own units (see make_ui_art.py).
-  const double seatX = 136, seatTop = 46 + (415 - 102) / 2.0, seatBottom = 415 + 56 + (415 - 100) / 2.0;
+  const double seatX = 136, seatTop = 46 + (415 - 102) / 2.0,
+               seatBottom = 415 + 56 + (415 - 100) / 2.0;
   const int avatar = static_cast<int>(std::lround(156 * k)), frame = static_cast<int>(176 * k);
-  for (auto [seatY, file] : {std::pair{seatTop, "avatars/male_1.svg"},
-                             std::pair{seatBottom, "avatars/player_0.svg"}}) {
+  for (auto [seatY, file] :
+       {std::pair{seatTop, "avatars/male_1.svg"}, std::pair{seatBottom, "avatars/player_0.svg"}}) {
     Surface a = LoadSvg(art, file, avatar, avatar);
     DrawCentred(a.s, seated.s, seatX * k, seatY * k);
     Surface f = LoadSvg(art, "ui/avatar_frame.svg", frame, frame);

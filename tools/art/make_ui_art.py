@@ -24,7 +24,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_art import circle_intersections, num, pt, rounded_rect_path, svg_document  # noqa: E402
+from make_art import num, pt, rounded_polygon, rounded_rect_path, svg_document  # noqa: E402
 
 # --- Colours -----------------------------------------------------------------------------------
 
@@ -90,11 +90,6 @@ def ellipse(cx, cy, rx, ry, fill="none", **attrs):
         f'<ellipse cx="{num(cx)}" cy="{num(cy)}" rx="{num(rx)}" ry="{num(ry)}" '
         f'fill="{fill}"{extra}/>\n'
     )
-
-
-def mirror_x(d_points, cx=128):
-    """Points mirrored across the vertical line x = cx."""
-    return [(2 * cx - x, y) for x, y in d_points]
 
 
 # --- Avatars -----------------------------------------------------------------------------------
@@ -599,9 +594,9 @@ PLAYER_AVATARS = [
          shirt="#8e63d2", eyes="lashes", extras=("earrings",), accent="#5fc6e8"),
     Face(skin="deep", hair="afro_short", hair_color="black", badge="#ffa347", shirt="#2f7fd0",
          extras=("glasses",), mouth="grin", brows="bold"),
-    Face(skin="olive", hair="bun", hair_color="dark", badge="#3fbfae", shirt="#f26b5b",
+    Face(skin="olive", hair="bun", hair_color="dark", badge="#23a08f", shirt="#f26b5b",
          neck="v", eyes="lashes", mouth="smile", extras=("hoops",)),
-    Face(skin="light", hair="short", hair_color="ginger", badge="#7c8ce8", shirt="#f0b23a",
+    Face(skin="light", hair="short", hair_color="ginger", badge="#5b63d6", shirt="#f0b23a",
          extras=("beanie", "beard"), hat_color="#e4483b", accent="#ffffff", neck="hoodie",
          mouth="smile"),
     Face(skin="warm", hair="bob", hair_color="black", badge="#f7d046", shirt="#e8506a",
@@ -609,12 +604,12 @@ PLAYER_AVATARS = [
     Face(skin="tan", hair="bald", hair_color="grey", badge="#6cc46a", shirt="#4c6ed8",
          neck="collar", extras=("glasses", "mustache"), mouth="smile", brows="bold",
          glasses_color="#7a3b1e"),
-    Face(skin="brown", hair="puffs", hair_color="black", badge="#b08ae8", shirt="#ffb23f",
+    Face(skin="brown", hair="puffs", hair_color="black", badge="#8a5cd6", shirt="#ffb23f",
          extras=("headband",), accent="#ff5c8a", mouth="grin", eyes="lashes"),
 ]
 
 FEMALE_AVATARS = [
-    Face(skin="porcelain", hair="ponytail", hair_color="ginger", badge="#4f9de8",
+    Face(skin="porcelain", hair="ponytail", hair_color="ginger", badge="#3a86dc",
          shirt="#2fae8e", extras=("freckles",), accent="#ffd34d", eyes="lashes", mouth="grin"),
     Face(skin="tan", hair="none", badge="#f5c342", shirt="#d9534f", extras=("hijab",),
          hat_color="#2c9c8c", eyes="lashes", mouth="smile", neck="none"),
@@ -630,7 +625,7 @@ MALE_AVATARS = [
          neck="hoodie", mouth="grin", brows="bold"),
     Face(skin="brown", hair="short", hair_color="black", badge="#f5c342", shirt="#e46b34",
          extras=("cap", "beard"), hat_color="#2d7fd6", mouth="smile"),
-    Face(skin="porcelain", hair="side_part", hair_color="blonde", badge="#5366c9",
+    Face(skin="porcelain", hair="side_part", hair_color="blonde", badge="#3f4fb8",
          shirt="#5c8fe0", neck="collar", extras=("square_glasses", "tie"), accent="#e4483b",
          mouth="smirk", glasses_color="#2b2321"),
     Face(skin="warm", hair="man_bun", hair_color="dark", badge="#3fbfae", shirt="#7a5bc2",
@@ -701,8 +696,6 @@ def icon_pause():
 
 
 def icon_play():
-    from make_art import rounded_polygon
-
     d = rounded_polygon([(42, 24), (104, 64), (42, 104)], 10)
 
     def g(c):
@@ -712,8 +705,6 @@ def icon_play():
 
 def icon_restart():
     # A clockwise turn from the upper right round to the top, the arrow head pointing on.
-    from make_art import rounded_polygon
-
     cx, cy, r = 64, 68, 36
     a0, a1 = math.radians(-35), math.radians(-100)
     p0 = (cx + r * math.cos(a0), cy + r * math.sin(a0))
@@ -731,16 +722,18 @@ def icon_restart():
 
 
 def icon_home():
-    from make_art import rounded_polygon
-
     roof = rounded_polygon([(64, 16), (116, 62), (12, 62)], 8)
-    house = rounded_rect_path(28, 52, 72, 56, 9)
-    door = rounded_rect_path(54, 72, 20, 36, 6)
+    # The walls as one outline that runs round the open door, so the door shows what lies under.
+    walls = (
+        "M 37 52 H 91 A 9 9 0 0 1 100 61 V 99 A 9 9 0 0 1 91 108 H 75 V 81 "
+        "A 9 9 0 0 0 66 72 H 62 A 9 9 0 0 0 53 81 V 108 H 37 A 9 9 0 0 1 28 99 V 61 "
+        "A 9 9 0 0 1 37 52 Z"
+    )
     chimney = rounded_rect_path(86, 24, 14, 28, 4)
 
-    def g(c, door_c):
-        return (path(chimney, c) + path(roof, c) + path(house, c) + path(door, door_c))
-    return icon_svg(g("#000000", "#000000"), g("#ffffff", "#2a9a5e"))
+    def g(c):
+        return path(chimney, c) + path(roof, c) + path(walls, c)
+    return icon_svg(g("#000000"), g("#ffffff"))
 
 
 # --- Panels ------------------------------------------------------------------------------------
@@ -871,7 +864,7 @@ def panel_result_svg():
     medal = (
         circle(mx, my + 5, 52, "#000000", fill_opacity="0.3")
         + path(f"M {num(mx)} {num(my - 62)} L {num(mx + 62)} {num(my)} L {num(mx)} {num(my + 62)} "
-               f"L {num(mx - 62)} {num(my)} Z", GOLD_DARK, transform=f"translate(0 3)")
+               f"L {num(mx - 62)} {num(my)} Z", GOLD_DARK, transform="translate(0 3)")
         + path(f"M {num(mx)} {num(my - 62)} L {num(mx + 62)} {num(my)} L {num(mx)} {num(my + 62)} "
                f"L {num(mx - 62)} {num(my)} Z", GOLD, stroke="#fff4c2", stroke_width=2,
                stroke_linejoin="round")
