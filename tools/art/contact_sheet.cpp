@@ -6,6 +6,7 @@
 //   g++ -std=c++20 -O2 tools/art/contact_sheet.cpp $(pkg-config --cflags --libs SDL2_image)
 //       -o /tmp/contact_sheet
 //   /tmp/contact_sheet assets /tmp/art-check
+//   /tmp/contact_sheet assets /tmp/art-check --ui    (only the avatar, control and panel sheets)
 //
 // Writes into the output folder:
 //   gallery.png            every SVG at 256 px on a slate background
@@ -14,6 +15,12 @@
 //   matrix<n>_<w>.png      shapes (rows) x colours (columns) at count n (1, 5)
 //   table_<w>.png          a seated table mock-up for a <w> px wide portrait screen (540, 1080)
 //   *_protan.png, *_deutan.png, *_tritan.png   the same sheets under the simulations
+//   avatars_<px>.png       every avatar (rows: player, female, male) on the table, and
+//   avatars_<px>_grey.png  the same in greyscale (48 px also enlarged 3x: avatars_48_x3.png)
+//   controls.png           the round button with each icon at 64, 80 and 96 px, the wide button,
+//                          each plain and pressed (multiplied by 0.8)
+//   panels.png             the pause dialog and the result panel 400 px wide on the table, the
+//                          result panel seated with two avatars in their frames
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -196,7 +203,7 @@ Surface TableMockup(const Art& art, int width) {
   auto card = [&](int count, int shape, int color) { return Card(art, hand, count, shape, color); };
   auto back = [&] { return LoadSvg(art, art.layouts["back"], pile, 2 * pile); };
 
-  put(LoadSvg(art, "ui/avatar_placeholder.svg", avatar, avatar), 130, 170);
+  put(LoadSvg(art, "avatars/female_3.svg", avatar, avatar), 130, 170);
   put(back(), 900, 170);
   put(card(1, 2, 0), 400, 430);
   put(card(3, 3, 5), 540, 430);
@@ -208,7 +215,7 @@ Surface TableMockup(const Art& art, int width) {
   put(card(3, 4, 4), 540, 1490);
   put(card(4, 1, 1), 680, 1490);
   put(back(), 180, 1750);
-  put(LoadSvg(art, "ui/avatar_placeholder.svg", avatar, avatar), 950, 1750);
+  put(LoadSvg(art, "avatars/player_0.svg", avatar, avatar), 950, 1750);
   return table;
 }
 
@@ -299,6 +306,136 @@ void MeasureGaps(const Art& art) {
               worstEdge);
 }
 
+Surface Scaled(SDL_Surface* s, int factor) {
+  Surface big(
+      SDL_CreateRGBSurfaceWithFormat(0, s->w * factor, s->h * factor, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_BlitScaled(s, nullptr, big.s, nullptr);  // nearest neighbour: the real pixels
+  return big;
+}
+
+void Greyscale(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x, p += 4) {
+      const double lin = 0.2126 * ToLinear(p[0] / 255.0) + 0.7152 * ToLinear(p[1] / 255.0) +
+                         0.0722 * ToLinear(p[2] / 255.0);
+      p[0] = p[1] = p[2] = static_cast<Uint8>(std::lround(255 * ToSrgb(lin)));
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+
+// The table's felt behind a sheet, as the pictures are seen in the game.
+Surface TableSheet(const Art& art, int w, int h) {
+  Surface sheet = Filled(w, h, 0x23735d);
+  Surface table = LoadSvg(art, "table/table.svg", w, h);
+  SDL_Rect all{0, 0, w, h};
+  SDL_BlitScaled(table.s, nullptr, sheet.s, &all);
+  return sheet;
+}
+
+void Put(const Surface& s, SDL_Surface* dst, int x, int y) {
+  SDL_Rect r{x, y, s.s->w, s.s->h};
+  SDL_BlitSurface(s.s, nullptr, dst, &r);
+}
+
+void AvatarSheets(const Art& art, const std::string& out) {
+  const std::array<std::pair<const char*, int>, 3> sets = {
+      {{"player", 8}, {"female", 4}, {"male", 4}}};
+  for (int px : {48, 96, 200}) {
+    const int gap = px / 3;
+    Surface sheet = TableSheet(art, 8 * (px + gap) + gap, 2 * (px + gap) + gap);
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 8; ++column) {
+        const auto& [prefix, index] = row == 0
+                                          ? std::pair{sets[0].first, column}
+                                          : (column < 4 ? std::pair{sets[1].first, column}
+                                                        : std::pair{sets[2].first, column - 4});
+        Surface s = LoadSvg(
+            art, std::string("avatars/") + prefix + "_" + std::to_string(index) + ".svg", px, px);
+        Put(s, sheet.s, gap + column * (px + gap), gap + row * (px + gap));
+      }
+    const std::string name = "avatars_" + std::to_string(px);
+    Save(sheet.s, out, name);
+    if (px == 48) Save(Scaled(sheet.s, 3).s, out, name + "_x3");
+    Greyscale(sheet.s);
+    Save(sheet.s, out, name + "_grey");
+  }
+}
+
+void Controls(const Art& art, const std::string& out) {
+  const std::array<const char*, 6> icons = {"icon_pause", "icon_play", "icon_restart",
+                                            "icon_home",  "sound_on",  "music_off"};
+  Surface sheet = TableSheet(art, 6 * 112 + 16, 2 * (3 * 110) + 2 * 90 + 16);
+  int y = 16;
+  for (Uint8 mod : {255, 204}) {
+    for (int px : {64, 80, 96}) {
+      for (size_t i = 0; i < icons.size(); ++i) {
+        Surface button = LoadSvg(art, "ui/button_round.svg", px, px);
+        SDL_SetSurfaceColorMod(button.s, mod, mod, mod);
+        const int x = 16 + static_cast<int>(i) * 112;
+        Put(button, sheet.s, x, y);
+        // The icon at 60% of the button, centred on its face (the face sits 2/128 high).
+        const int side = px * 6 / 10;
+        Surface icon = LoadSvg(art, std::string("ui/") + icons[i] + ".svg", side, side);
+        SDL_SetSurfaceColorMod(icon.s, mod, mod, mod);
+        DrawCentred(icon.s, sheet.s, x + px / 2.0, y + px * 62 / 128.0);
+      }
+      y += px + 14;
+    }
+    for (int height : {48, 64}) {
+      Surface wide = LoadSvg(art, "ui/button_wide.svg", height * 16 / 5, height);
+      SDL_SetSurfaceColorMod(wide.s, mod, mod, mod);
+      Put(wide, sheet.s, 16 + (height == 48 ? 0 : 200), y);
+    }
+    y += 80;
+  }
+  Save(sheet.s, out, "controls");
+}
+
+void Panels(const Art& art, const std::string& out) {
+  Surface sheet = TableSheet(art, 4 * 440 + 40, 720);
+  Surface dialog = LoadSvg(art, "ui/panel_dialog.svg", 400, 600);
+  Put(dialog, sheet.s, 20, 20);
+  // The pause dialog dressed as the match screen shows it: three wide buttons with an icon
+  // each, and the two sound switches on round buttons below them.
+  Surface dressed = LoadSvg(art, "ui/panel_dialog.svg", 400, 600);
+  const std::array<const char*, 3> actions = {"icon_play", "icon_restart", "icon_home"};
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const double y = 145 + i * 80.0;
+    Surface wide = LoadSvg(art, "ui/button_wide.svg", 224, 70);
+    DrawCentred(wide.s, dressed.s, 200, y);
+    Surface icon = LoadSvg(art, std::string("ui/") + actions[i] + ".svg", 36, 36);
+    DrawCentred(icon.s, dressed.s, 200 - 70, y - 3);
+  }
+  for (auto [x, file] :
+       {std::pair{150.0, "ui/sound_on.svg"}, std::pair{250.0, "ui/music_on.svg"}}) {
+    Surface round = LoadSvg(art, "ui/button_round.svg", 72, 72);
+    DrawCentred(round.s, dressed.s, x, 410);
+    Surface icon = LoadSvg(art, file, 42, 42);
+    DrawCentred(icon.s, dressed.s, x, 409);
+  }
+  Put(dressed, sheet.s, 1340, 20);
+  Surface result = LoadSvg(art, "ui/panel_result.svg", 400, 700);
+  Put(result, sheet.s, 460, 20);
+  Surface seated = LoadSvg(art, "ui/panel_result.svg", 400, 700);
+  const double k = 400 / 540.0;
+  // The avatar seats' centres and radius in the panel's own units (see make_ui_art.py).
+  const double seatX = 136, seatTop = 46 + (415 - 102) / 2.0,
+               seatBottom = 415 + 56 + (415 - 100) / 2.0;
+  const int avatar = static_cast<int>(std::lround(156 * k)), frame = static_cast<int>(176 * k);
+  for (auto [seatY, file] :
+       {std::pair{seatTop, "avatars/male_1.svg"}, std::pair{seatBottom, "avatars/player_0.svg"}}) {
+    Surface a = LoadSvg(art, file, avatar, avatar);
+    DrawCentred(a.s, seated.s, seatX * k, seatY * k);
+    Surface f = LoadSvg(art, "ui/avatar_frame.svg", frame, frame);
+    DrawCentred(f.s, seated.s, seatX * k, seatY * k);
+  }
+  Put(seated, sheet.s, 900, 20);
+  Save(sheet.s, out, "panels");
+}
+
 nlohmann::json ReadJson(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
@@ -315,6 +452,12 @@ int main(int argc, char** argv) {
     art.catalogue = ReadJson(art.root + "/cards.json");
     art.layouts = ReadJson(art.root + "/cards/layouts.json");
 
+    if (argc > 3 && std::string(argv[3]) == "--ui") {
+      AvatarSheets(art, out);
+      Controls(art, out);
+      Panels(art, out);
+      return 0;
+    }
     MeasureGaps(art);
     Gallery(art, out);
     SymbolStrips(art, out);
