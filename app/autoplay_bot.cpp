@@ -50,6 +50,7 @@ std::optional<AutoplayBot::Move> AutoplayBot::ChooseMove() const {
 
 void AutoplayBot::Reset() {
   touchAt_.reset();
+  if (drag_) platform::input::InjectRelease(fingerAt_);
   drag_.reset();
 }
 
@@ -59,6 +60,7 @@ void AutoplayBot::Step(double now) {
     ++stepsDone_;
     float t = static_cast<float>(stepsDone_) / static_cast<float>(pace_.dragSteps);
     glm::vec2 at = drag_->from + (drag_->to - drag_->from) * t;
+    fingerAt_ = at;
     platform::input::InjectMove(at);
     if (stepsDone_ < pace_.dragSteps) {
       stepAt_ = now + pace_.dragSeconds / pace_.dragSteps;
@@ -83,6 +85,7 @@ void AutoplayBot::Step(double now) {
   drag_ = move;
   stepsDone_ = 0;
   stepAt_ = now + pace_.dragSeconds / pace_.dragSteps;
+  fingerAt_ = move->from;
   platform::input::InjectPress(move->from);
 }
 

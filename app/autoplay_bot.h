@@ -24,8 +24,11 @@ class AutoplayBot {
 
   // Once per frame, after it ran: queues the pointer events for the next frame.
   void Step(double now);
-  // Forgets a drag in progress (a new match).
+  // Lets go of a drag in progress where the finger is (a new match, or the pause control
+  // about to be touched) and forgets the move it saw.
   void Reset();
+  // No finger on the screen and no move about to begin.
+  bool Idle() const { return !drag_ && !touchAt_; }
   int dropsMade() const { return drops_; }
 
  private:
@@ -39,6 +42,7 @@ class AutoplayBot {
   platform::random::Generator random_;
   std::optional<double> touchAt_;  // a move was seen; the finger comes down then
   std::optional<Move> drag_;
+  glm::vec2 fingerAt_{0.0f};
   int stepsDone_ = 0;
   double stepAt_ = 0.0;
   int drops_ = 0;

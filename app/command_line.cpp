@@ -14,6 +14,9 @@ const char* Usage() {
          "  --difficulty D         Easy, Medium or Hard\n"
          "  --minutes M            virtual minutes a demo runs or a match may last (3)\n"
          "  --screenshot FILE --at SECONDS   save the frame at that virtual time as PNG\n"
+         "  --on SCREEN            with --autoplay: shoot SECONDS after a screen appears:\n"
+         "                         pause, extra-card, win, loss or draw\n"
+         "  --pauses               autoplay pauses and resumes at random moments\n"
          "  --size WxH             screen size in pixels (540x960)\n"
          "  --log                  print the log, each line with its time\n";
 }
@@ -110,6 +113,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (arg == "--at") line.screenshotAt = number;
       if (arg == "--run-seconds") line.runSeconds = number;
       if (arg == "--freeze-after") line.freezeAfter = number;
+    } else if (arg == "--pauses") {
+      line.pauses = true;
+    } else if (arg == "--on") {
+      if (!takeValue()) return std::nullopt;
+      if (*value != "pause" && *value != "extra-card" && *value != "win" && *value != "loss" &&
+          *value != "draw") {
+        error = "--on takes pause, extra-card, win, loss or draw";
+        return std::nullopt;
+      }
+      line.screenshotOn = *value;
     } else if (arg == "--screenshot") {
       if (!takeValue()) return std::nullopt;
       line.screenshot = *value;

@@ -20,6 +20,10 @@ struct CommandLine {
   double minutes = 3.0;  // how long a demo runs, or an autoplay match at most, in virtual time
   std::optional<std::string> screenshot;
   double screenshotAt = 0.0;
+  // Autoplay shoots `screenshotAt` seconds after this screen first appears: "pause",
+  // "extra-card", "win", "loss" or "draw" (matches are played until it does).
+  std::optional<std::string> screenshotOn;
+  bool pauses = false;  // autoplay pauses and resumes at random moments
   std::optional<glm::ivec2> size;
   bool log = false;  // print the log with the time of each line
   // Probes for the benchmarks: a window (or offscreen surface, with --offscreen) on the wall

@@ -1,10 +1,9 @@
 #include "app/headless_run.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "app/autoplay_bot.h"
+#include "app/autoplay_run.h"
 #include "app/game_session.h"
 #include "core/fenzo_game.h"
 #include "core/game.h"
@@ -53,86 +52,6 @@ void RunWithScreenshot(GameSession& session, const CommandLine& options,
       if (!options.demo && !options.autoplay) return;
     }
   }
-}
-
-struct MatchResult {
-  std::string line;
-  enum { LocalWon, ComputerWon, Draw, Stalled } outcome;
-};
-
-MatchResult DescribeMatch(int number, double seconds) {
-  auto* game = FenzoGame::Instance();
-  char text[256];
-  if (!game || !game->players()[0]) {
-    std::snprintf(text, sizeof text, "match %d: not set up", number);
-    return {text, MatchResult::Stalled};
-  }
-  const Player& local = *game->players()[0];
-  const Player& computer = *game->players()[1];
-  int localScore = Game::DRAWPILECOUNT - local.GetRemainingCards();
-  int computerScore = Game::DRAWPILECOUNT - computer.GetRemainingCards();
-  if (Game::gameState != Game::GameState::PostGame) {
-    std::snprintf(
-        text, sizeof text,
-        "match %d: stalled at the %.0f s limit (stalemates and game over are not all built "
-        "yet): %s %d-%d %s",
-        number, seconds, local.playerName().c_str(), localScore, computerScore,
-        computer.playerName().c_str());
-    return {text, MatchResult::Stalled};
-  }
-  if (game->eachPlayerHadOnlyOneCard()) {
-    std::snprintf(text, sizeof text, "match %d: draw in %.1f s", number, seconds);
-    return {text, MatchResult::Draw};
-  }
-  bool localWon = local.GetRemainingCards() == 0;
-  const Player& winner = localWon ? local : computer;
-  std::snprintf(text, sizeof text, "match %d: %s won %d-%d in %.1f s", number,
-                winner.playerName().c_str(), std::max(localScore, computerScore),
-                std::min(localScore, computerScore), seconds);
-  return {text, localWon ? MatchResult::LocalWon : MatchResult::ComputerWon};
-}
-
-int RunAutoplay(GameSession& session, const CommandLine& options) {
-  platform::Engine& engine = session.engine();
-  AutoplayBot bot;
-  int counts[4] = {0, 0, 0, 0};
-  bool saved = false;
-  const double limit = options.minutes * 60.0;
-  for (int match = 1; match <= options.matches; ++match) {
-    const double start = session.Now();
-    while (Game::gameState != Game::GameState::PostGame && session.Now() - start < limit &&
-           !engine.QuitRequested()) {
-      engine.RunFrame();
-      if (options.screenshot && !saved && session.Now() >= options.screenshotAt) {
-        saved = session.display() && session.display()->SaveFrame(*options.screenshot);
-        if (saved)
-          std::printf("screenshot %s at %.3f s\n", options.screenshot->c_str(), session.Now());
-      }
-      bot.Step(session.Now());
-    }
-    // Let the last flights land before the table is read.
-    engine.RunFor(1.0);
-    MatchResult result = DescribeMatch(match, session.Now() - start - 1.0);
-    ++counts[result.outcome];
-    std::printf("%s\n", result.line.c_str());
-    std::fflush(stdout);
-    if (match < options.matches) {
-      // A new match, as the restart control gives one.
-      Game::gameState = Game::GameState::PreGame;
-      FenzoGame::instance = nullptr;
-      bot.Reset();
-      engine.ReloadScene();
-      engine.RunFrame();
-    }
-  }
-  std::printf("%d matches: You won %d, Computer won %d, draws %d, stalled %d; %d drops made\n",
-              options.matches, counts[MatchResult::LocalWon], counts[MatchResult::ComputerWon],
-              counts[MatchResult::Draw], counts[MatchResult::Stalled], bot.dropsMade());
-  if (options.screenshot && !saved) {
-    std::fprintf(stderr, "fenzo: the screenshot could not be saved\n");
-    return 1;
-  }
-  return 0;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ void FenzoGame::DeclareFields(platform::Fields<FenzoGame>& f) {
       .Add("_localPlayerScoreText", &FenzoGame::_localPlayerScoreText)
       .Add("_localPlayerNameText", &FenzoGame::_localPlayerNameText)
       .Add("_aINameText", &FenzoGame::_aINameText)
+      .Add("_resultTitle", &FenzoGame::_resultTitle)
       .Add("_profilePictures", &FenzoGame::_profilePictures)
       .Add("_playerPicture", &FenzoGame::_playerPicture)
       .Add("_aIPicture", &FenzoGame::_aIPicture)

@@ -108,6 +108,8 @@ class FenzoGame : public platform::Component {
     int32_t easyWins, mediumWins, hardWins, totalPlayed;
   };
   Stats stats() const { return {_easyWins, _mediumWins, _hardWins, _totalPlayed}; }
+  // How many stalemates this match broke with extra cards.
+  int stalematesBroken() const { return _stalematesBroken; }
   // The sequence most recently started and kept by the controller.
   const platform::SequenceHandle& coroutine() const { return _coroutine; }
 
@@ -159,6 +161,8 @@ class FenzoGame : public platform::Component {
   platform::Ref<platform::TextLabel> _localPlayerScoreText;
   platform::Ref<platform::TextLabel> _localPlayerNameText;
   platform::Ref<platform::TextLabel> _aINameText;
+  // The result panel's headline ("You win!", "You lose", "Draw"), read before the scores.
+  platform::Ref<platform::TextLabel> _resultTitle;
   std::shared_ptr<const ProfielPictures> _profilePictures;
   platform::Ref<platform::ui::Image> _playerPicture;
   platform::Ref<platform::ui::Image> _aIPicture;
@@ -184,6 +188,7 @@ class FenzoGame : public platform::Component {
   platform::Ref<platform::TextLabel> _extraCardCountdownText;
   platform::SequenceHandle _coroutine;
   bool _gameStarted = false;
+  int _stalematesBroken = 0;
   int32_t _easyWins = 0;
   int32_t _mediumWins = 0;
   int32_t _hardWins = 0;

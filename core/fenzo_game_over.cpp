@@ -117,6 +117,7 @@ platform::Sequence FenzoGame::LoadGameOverDialog(const Player& winner, bool draw
     Game::PlayerDraggingACard = false;
     platform::log::Write("Card being dragged is hidden!");
   }
+  SetText(_resultTitle, draw ? "Draw" : localWon ? "You win!" : "You lose");
   Show(_gameOver, true);
   Show(_screenAnimationOverlay, false);
 

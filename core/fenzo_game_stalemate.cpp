@@ -46,6 +46,7 @@ FenzoGame::FreeDropGrant FenzoGame::CanPauseGame() {
 }
 
 void FenzoGame::DrawAnExtraCardAndContinue() {
+  ++_stalematesBroken;
   FreeDropGrant grant = CanPauseGame();
   if (!grant.granted) {
     for (auto& player : _players) {

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
+#include "core/card.h"
 #include "platform/component.h"
 
 namespace Fenzo {
@@ -17,6 +18,8 @@ class SeatView : public platform::Component {
   virtual void PreparePlayer(std::shared_ptr<Player> player) = 0;
   virtual void UpdatePlayerStats() = 0;
   virtual void CacheLastDragBeginPos(glm::vec2 pos) = 0;
+  // The local player's card was played onto a pile by a drop: its view leaves the hand list.
+  virtual void ForgetPlayedCard(const CardPtr& card) = 0;
 };
 
 }  // namespace Fenzo

@@ -38,7 +38,11 @@ void CardDrop::OnDrop(platform::ui::PointerEventData& eventData) {
   owner->MoveCardToCenterPile(_id, card);
   const auto& views = game->uiPlayers();
   const auto seat = static_cast<size_t>(card->ownerID());
-  if (seat < views.size() && views[seat]) views[seat]->UpdatePlayerStats();
+  if (seat < views.size() && views[seat]) {
+    // The view now lies on the pile: the seat's hand list must not keep it.
+    views[seat]->ForgetPlayedCard(card);
+    views[seat]->UpdatePlayerStats();
+  }
   if (game->RefillAndCheckForGameOver(*owner)) return;
   // The local player's own hand is asked first: the shared check only when it has nothing.
   if (!owner->CanPlay()) game->DrawExtraCardsIfNobodyCanPlay();

@@ -60,9 +60,10 @@ void UIPlayer::PreparePlayer(std::shared_ptr<Player> player) {
   if (auto* label = _playerNameLabel.get()) label->SetText(_player->playerName());
   if (auto* label = _scoreLabel.get()) label->SetText(std::to_string(0));
   if (!_player->isAI()) {
-    const size_t index = static_cast<size_t>(PlayerPreferences::PlayerStats().PlayerPictureIndex);
-    if (auto* picture = _PlayerPicture.get(); picture && index < _profilePictures.size()) {
-      picture->SetSprite(_profilePictures[index]);
+    const int index = PlayerPreferences::PlayerStats().PlayerPictureIndex;
+    auto* picture = _PlayerPicture.get();
+    if (auto avatar = _profilePictures ? _profilePictures->AvatarAt(index) : nullptr; picture && avatar) {
+      picture->SetSprite(avatar);
     }
   } else if (auto* picture = _AIPicture.get(); picture && Game::AIAvatar) {
     // Without an opponent picked on the home screen the scene's picture stays.
@@ -126,6 +127,10 @@ void UIPlayer::setTopCardActive(const CardViews& drawPile) {
 void UIPlayer::UpdatePlayerStats() {
   if (!_player) return;
   if (auto* label = _scoreLabel.get()) label->SetText(std::to_string(_player->GetRemainingCards()));
+}
+
+void UIPlayer::ForgetPlayedCard(const CardPtr& card) {
+  if (auto view = Find(_hand, card)) Remove(_hand, view);
 }
 
 void UIPlayer::OnDestroy() {

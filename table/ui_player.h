@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/seat_view.h"
+#include "home/profiel_pictures.h"
 #include "platform/component.h"
 #include "platform/component_registry.h"
 #include "platform/text_label.h"
@@ -49,6 +50,7 @@ class UIPlayer : public SeatView {
   static void setTopCardActive(const CardViews& drawPile);
   void UpdatePlayerStats() override;
   void CacheLastDragBeginPos(glm::vec2 pos) override { _lastDroppedCardPos = pos; }
+  void ForgetPlayedCard(const CardPtr& card) override;
 
   Player* player() const { return _player.get(); }
   platform::SceneObject* handParent() const { return _handParent.get(); }
@@ -86,7 +88,7 @@ class UIPlayer : public SeatView {
   platform::Ref<platform::SceneObject> _drawPileParent;
   platform::Ref<platform::SceneObject> _handParent;
   // Stands in for the avatar catalogue: the local player's avatars by picture index.
-  std::vector<platform::ui::SpriteRef> _profilePictures;
+  std::shared_ptr<const ProfielPictures> _profilePictures;
   glm::vec2 _lastDroppedCardPos{0.0f};
 
   struct Subscriptions {

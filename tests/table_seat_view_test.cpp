@@ -259,14 +259,14 @@ TEST_P(SeatAvatarTest, LocalSeatShowsTheProfileAvatarAndTheComputersTheOnePicked
     auto& sprite = SeatObject(id).Find("Avatar")->GetComponent<platform::ui::Image>()->sprite();
     return sprite ? sprite->name() : std::string("(none)");
   };
-  EXPECT_EQ(picture(0), "ui/avatar_placeholder.svg");
+  EXPECT_EQ(picture(0), "avatars/player_0.svg");
   EXPECT_EQ(picture(1), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Avatars, SeatAvatarTest,
     ::testing::Values(AvatarCase{"Picked", "ui/music_on.svg", "ui/music_on.svg"},
-                      AvatarCase{"NonePicked", nullptr, "ui/avatar_placeholder.svg"}),
+                      AvatarCase{"NonePicked", nullptr, "avatars/female_0.svg"}),
     [](const auto& info) { return info.param.name; });
 
 class RemovedSeatTest : public SeatViewTest, public ::testing::WithParamInterface<int> {};
