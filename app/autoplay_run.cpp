@@ -101,8 +101,8 @@ class Run {
         "%d matches: You won %d, Computer won %d, draws %d, stalled %d; %d stalemates broken; "
         "%d drops made; %d pauses\n"
         "stored statistics: EasyWins %d, MediumWins %d, HardWins %d, TotalPlayed %d\n",
-        played, counts[0], counts[1], counts[2], counts[3], stalemates, bot_.dropsMade(),
-        pauses_, stored.EasyWins, stored.MediumWins, stored.HardWins, stored.TotalPlayed);
+        played, counts[0], counts[1], counts[2], counts[3], stalemates, bot_.dropsMade(), pauses_,
+        stored.EasyWins, stored.MediumWins, stored.HardWins, stored.TotalPlayed);
     std::fflush(stdout);
     if (!stalledReason.empty()) {
       std::fprintf(stderr, "fenzo: a match did not end: %s\n", stalledReason.c_str());
@@ -220,7 +220,8 @@ class Run {
     const double until = session_.Now() + std::max(kResultReading, options_.screenshotAt + 0.1);
     while (session_.Now() < until && !engine_.QuitRequested()) Frame();
     wantedResultShown_ = false;
-    if (auto* game = FenzoGame::Instance(); game && !fault_) fault_ = FindCardConservationFault(*game);
+    if (auto* game = FenzoGame::Instance(); game && !fault_)
+      fault_ = FindCardConservationFault(*game);
   }
 
   // Presses the result panel's play-again control and waits for the new match's controller.

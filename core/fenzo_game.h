@@ -106,6 +106,7 @@ class FenzoGame : public platform::Component {
   bool eachPlayerHadOnlyOneCard() const { return _EachPlayerHadOnlyOneCardAndGameWasPaused; }
   struct Stats {
     int32_t easyWins, mediumWins, hardWins, totalPlayed;
+    bool operator==(const Stats&) const = default;
   };
   Stats stats() const { return {_easyWins, _mediumWins, _hardWins, _totalPlayed}; }
   // How many stalemates this match broke with extra cards.

@@ -46,6 +46,7 @@ platform::Sequence FenzoGame::SetCountdownTimer() {
   Show(_startCounter, false);
   Game::gameState = Game::GameState::InGame;
   _gameStarted = true;
+  EnableResetIcon(true);
   for (auto& player : _players) {
     if (player) player->StartPlaying();
   }

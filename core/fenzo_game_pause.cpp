@@ -84,7 +84,8 @@ platform::Task<> FenzoGame::WaitUntilCardsDelivered(float delay,
   bool wait = false;
   co_await platform::Delay(delay, token);
   for (auto& player : _players) {
-    if (player && !player->CardsDelivered()) {
+    // A match not set up yet has no opening card down either.
+    if (!player || !player->CardsDelivered()) {
       wait = true;
       std::optional<platform::CancellationToken> next;
       if (_cancelCountDownTimerToken) next = _cancelCountDownTimerToken->Token();

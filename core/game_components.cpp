@@ -1,6 +1,7 @@
 #include "core/game_components.h"
 
 #include "core/fenzo_game.h"
+#include "home/main_menu.h"
 #include "platform/ui/ui_components.h"
 #include "table/sound_manager.h"
 #include "table/table_components.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<FenzoGame>("FenzoGame");
   RegisterTableComponents(registry);
   registry.Register<SoundManager>("SoundManager");
+  registry.Register<MainMenu>("MainMenu");
 }
 
 }  // namespace Fenzo

@@ -36,7 +36,8 @@ std::optional<std::string> FindCardConservationFault(const FenzoGame& game) {
     if (auto fault = put(player->hand(), seat + " hand")) return fault;
   }
   for (int32_t pile = 0; pile < 2; ++pile) {
-    if (auto fault = put(game.centerPile(pile), "center pile " + std::to_string(pile))) return fault;
+    if (auto fault = put(game.centerPile(pile), "center pile " + std::to_string(pile)))
+      return fault;
   }
   const size_t dealt = static_cast<size_t>(2 * Game::DRAWPILECOUNT);
   if (place.size() != dealt) {

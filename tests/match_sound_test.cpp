@@ -14,9 +14,8 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/device_backend.h"
 #include "support/match_fixture.h"
-#include "support/scratch_dir.h"
-
 #include "support/scoped_env.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -214,6 +214,21 @@ glm::vec2 MatchFixture::ScreenPointOf(const platform::SceneObject& object, glm::
   return platform::ui::LocalPointToScreenPoint(object, local, nullptr);
 }
 
+void MatchFixture::Tap(std::string_view path) {
+  platform::SceneObject* object = engine_->Find(path);
+  ASSERT_NE(object, nullptr) << path << " is not in the scene";
+  ASSERT_TRUE(object->activeInHierarchy()) << path << " is not shown";
+  const glm::vec2 at = ScreenPointOf(*object);
+  platform::input::InjectPress(at);
+  platform::input::InjectRelease(at);
+  RunFrame();
+}
+
+bool MatchFixture::Shown(std::string_view path) const {
+  platform::SceneObject* object = engine_->Find(path);
+  return object && object->activeInHierarchy();
+}
+
 void MatchFixture::Drag(glm::vec2 from, glm::vec2 to, int steps) {
   platform::input::InjectPress(from);
   RunFrame();

@@ -104,6 +104,11 @@ class MatchFixture : public ::testing::Test {
   // A finger pressed at `from`, moved to `to` in `steps` equal moves, lifted there; one frame
   // for each.
   void Drag(glm::vec2 from, glm::vec2 to, int steps = 4);
+  // A finger taps the middle of the object at `path` (press and release in one frame), and
+  // that frame runs.
+  void Tap(std::string_view path);
+  // Whether the object at `path` is shown.
+  bool Shown(std::string_view path) const;
   // Only the effect clips played since the last Clear(), as "one-shot <clip> <volume>".
   std::vector<std::string> Sounds() const;
 
