@@ -135,7 +135,7 @@ class Run {
       if (!shootAt_) {
         const std::string& screen = *options_.screenshotOn;
         if ((screen == "pause" && Shown(engine_, kPauseDialog)) ||
-            (screen == "extra-card" && Shown(engine_, kExtraCardPrompt)) ||
+            (screen == "extra-card" && Shown(engine_, kExtraCardPrompt) && Game::IsInGame()) ||
             (wantedResultShown_ && Shown(engine_, kResultPanel))) {
           shootAt_ = now + options_.screenshotAt;
         }

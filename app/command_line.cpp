@@ -103,7 +103,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
     } else if (arg == "--minutes" || arg == "--at" || arg == "--run-seconds" ||
-               arg == "--freeze-after") {
+               arg == "--freeze-after" || arg == "--pause-after") {
       if (!takeValue()) return std::nullopt;
       if (!ParseNumber(*value, number) || number < 0 || (arg == "--minutes" && number == 0)) {
         error = arg + " takes a positive number";
@@ -113,6 +113,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (arg == "--at") line.screenshotAt = number;
       if (arg == "--run-seconds") line.runSeconds = number;
       if (arg == "--freeze-after") line.freezeAfter = number;
+      if (arg == "--pause-after") line.pauseAfter = number;
     } else if (arg == "--pauses") {
       line.pauses = true;
     } else if (arg == "--on") {

@@ -32,6 +32,7 @@ struct CommandLine {
   bool exitAfterFirstFrame = false;
   std::optional<double> runSeconds;
   std::optional<double> freezeAfter;  // time scale 0 from then on: a still screen
+  std::optional<double> pauseAfter;   // the match is paused then, as by its pause control
   bool draw = false;                  // headless runs draw offscreen as they go
   bool help = false;
 };

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/game_session.h"
+#include "core/fenzo_game.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
 #include "platform/audio/audio.h"
@@ -76,6 +77,11 @@ int RunWindow(const CommandLine& options) {
     }
     if (options.runSeconds && session->Now() >= *options.runSeconds) break;
     if (options.freezeAfter && session->Now() >= *options.freezeAfter) engine.SetTimeScale(0.0f);
+    if (options.pauseAfter && session->Now() >= *options.pauseAfter) {
+      if (auto* game = FenzoGame::Instance(); game && Game::gameState != Game::GameState::Pause) {
+        game->PauseGame();
+      }
+    }
   }
   return 0;
 }

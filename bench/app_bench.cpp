@@ -178,15 +178,14 @@ double ProcessorSeconds(pid_t pid) {
   return any ? seconds : -1;
 }
 
-// A still screen on the wall clock: the match frozen after its deal, then three seconds of
-// nothing, measured while the game runs, so that start-up and shut-down are left out.
-void BM_StillScreenProcessorShare(benchmark::State& state) {
+// The processor share of a running game over three seconds that begin `settleMs` after its
+// start, measured while it runs, so that start-up and shut-down are left out.
+void MeasureProcessorShare(benchmark::State& state, std::vector<std::string> args, int settleMs) {
   double share = 0;
   for (auto _ : state) {
-    const pid_t pid =
-        StartGameQuietly({"--offscreen", "--freeze-after", "1", "--run-seconds", "6"});
+    const pid_t pid = StartGameQuietly(args);
     if (pid < 0) return state.SkipWithError("the game did not start");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const auto start = std::chrono::steady_clock::now();
     const double before = ProcessorSeconds(pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
@@ -202,6 +201,18 @@ void BM_StillScreenProcessorShare(benchmark::State& state) {
   }
   state.counters["CPU % of a core"] = share * 100.0;
 }
+
+// A still screen on the wall clock: the match frozen after its deal.
+void BM_StillScreenProcessorShare(benchmark::State& state) {
+  MeasureProcessorShare(state, {"--offscreen", "--freeze-after", "1", "--run-seconds", "6"}, 2000);
+}
 BENCHMARK(BM_StillScreenProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A paused match: the pause is asked for during the deal, and the time freezes once the
+// opening cards have landed; the pause dialog stays up. Goal: under 1 % of a core.
+void BM_PausedMatchProcessorShare(benchmark::State& state) {
+  MeasureProcessorShare(state, {"--offscreen", "--pause-after", "1", "--run-seconds", "7"}, 3000);
+}
+BENCHMARK(BM_PausedMatchProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <vector>
 
@@ -46,6 +47,13 @@ class RealtimeScheduler {
   void Shutdown();
 
   size_t PendingCount() const { return pendingCount_; }
+  // When the next real-time phase has something to run: the earliest due wait, or 0 when an
+  // action is posted; nothing when nothing is pending. (Cancelled waits are due at once too.)
+  std::optional<int64_t> NextDue() const {
+    if (!posted_.empty()) return 0;
+    if (timers_.empty()) return std::nullopt;
+    return timers_.top().due;
+  }
 
  private:
   struct Entry {

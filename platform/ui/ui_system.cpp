@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/ui/input.h"
@@ -11,6 +12,7 @@
 
 namespace platform::ui {
 namespace {
+constexpr double kFrozenWaitSeconds = 0.25;
 UiSystem* gCurrent = nullptr;
 constexpr double kFramePeriodSeconds = 1.0 / 60.0;
 }  // namespace
@@ -63,13 +65,23 @@ void UiSystem::RunInput() {
 void UiSystem::RunDraw() {
   FitCanvases();
   if (!display_) return;
-  display_->Draw(engine_);
+  const bool drawn = display_->Draw(engine_);
   if (engine_.HasVirtualClock()) return;
   // Presenting with vsync has already waited; a frame that presented nothing, or a renderer
   // without vsync, waits here instead of spinning.
   double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStartTicks_) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
-  if (elapsed < kFramePeriodSeconds) display_->WaitForInput(kFramePeriodSeconds - elapsed);
+  double wait = kFramePeriodSeconds - elapsed;
+  // A frozen screen (a paused match) changes only through input or a real-time wait coming
+  // due: it sleeps until either, up to a quarter of a second.
+  if (!drawn && engine_.Time().scale == 0.0f && !input::InputThisFrame()) {
+    double untilDue = kFrozenWaitSeconds;
+    if (auto due = engine_.Realtime().NextDue()) {
+      untilDue = static_cast<double>(*due - engine_.Time().realNanos) / 1e9 - elapsed;
+    }
+    wait = std::max(wait, std::min(untilDue, kFrozenWaitSeconds));
+  }
+  if (wait > 0.0) display_->WaitForInput(wait);
 }
 
 }  // namespace platform::ui
