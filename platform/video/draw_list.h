@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/video/clip_cache.h"
 #include "platform/video/sprite_cache.h"
 #include "platform/video/text_cache.h"
 
@@ -47,6 +48,7 @@ using DrawnSizes = std::unordered_map<uint64_t, DrawnQuad>;
 struct DrawContext {
   SpriteCache& sprites;
   TextCache& texts;
+  ClipCache& clips;
   const CachedTexture& white;  // 1 x 1, for plain colour
   int screenHeight;
   int64_t frame;
