@@ -246,6 +246,9 @@ void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine
       if (tintSettled) color = Color{1.0f, 1.0f, 1.0f, color.a};
     }
     Add(placement, *texture, uv, color, node.alpha, out);
+    if (texture == &context.white && !out.empty() && out.back().serial == texture->serial) {
+      out.back().solid = true;
+    }
   }
 }
 
@@ -297,6 +300,12 @@ void CullHidden(std::vector<DrawItem>& items) {
 
 void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {
   for (const DrawItem& item : items) {
+    if (item.solid && item.angle == 0.0) {
+      SDL_SetRenderDrawBlendMode(renderer, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+      SDL_RenderFillRectF(renderer, &item.destination);
+      continue;
+    }
     SDL_SetTextureColorMod(item.texture, item.tint.r, item.tint.g, item.tint.b);
     SDL_SetTextureAlphaMod(item.texture, item.tint.a);
     SDL_SetTextureBlendMode(item.texture, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
