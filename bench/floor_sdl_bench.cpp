@@ -87,7 +87,8 @@ struct FloorScreen {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 115);
     SDL_RenderFillRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 11, 43, 34, 245);
-    SDL_Rect panel{width * 80 / 1080, height * 320 / 1920, width * 920 / 1080, height * 1280 / 1920};
+    SDL_Rect panel{width * 80 / 1080, height * 320 / 1920, width * 920 / 1080,
+                   height * 1280 / 1920};
     SDL_RenderFillRect(renderer, &panel);
     for (int i = 0; i < clips; ++i) {
       SDL_Rect where{panel.x + 20 + i * (clipSide + 10) % (panel.w - clipSide), panel.y + 40,

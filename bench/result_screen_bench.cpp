@@ -47,8 +47,9 @@ std::string ResultScene(float side) {
       {"name": "Panel", )" +
          Rect({0, 0}, {920, 1280}) +
          R"(, "components": [{"type": "Graphic", "fields": {"color": {"color": "#0b2b22f5"}}}]},
-      )" + ClipObject("Win", "win.json", {-220, 330}, side) +
-         ", " + ClipObject("Stars", "stars.json", {0, 330}, side) + ", " +
+      )" +
+         ClipObject("Win", "win.json", {-220, 330}, side) + ", " +
+         ClipObject("Stars", "stars.json", {0, 330}, side) + ", " +
          ClipObject("Ribbon", "win_ribbon.json", {220, 330}, side) + ", " +
          ClipObject("Lost", "lost.json", {0, -250}, side) + "]}]}";
 }

@@ -27,7 +27,8 @@ namespace video = platform::video;
 
 // A scene with one clip 200 x 200 units in the middle of a 1080 x 1920 canvas; `fields` are
 // the clip's scene fields besides the clip asset.
-std::string ClipScene(const std::string& clip = "clips/count.json", const std::string& fields = "") {
+std::string ClipScene(const std::string& clip = "clips/count.json",
+                      const std::string& fields = "") {
   return R"({"objects": [{"name": "Canvas",
     "components": [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920]}}],
     "children": [{"name": "Clip",
@@ -99,12 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UiClipPlay,
     ::testing::Values(
         PlayCase{"OnceForwardOneStepShort", ClipPlayMode::Forward, ClipLoopMode::Once, 17, 8, true},
-        PlayCase{"OnceForwardStopsOnTheLastFrame", ClipPlayMode::Forward, ClipLoopMode::Once, 18,
-                 9, false},
+        PlayCase{"OnceForwardStopsOnTheLastFrame", ClipPlayMode::Forward, ClipLoopMode::Once, 18, 9,
+                 false},
         PlayCase{"OnceBackwardOneStepShort", ClipPlayMode::Backward, ClipLoopMode::Once, 17, 1,
                  true},
-        PlayCase{"OnceBackwardStopsOnTheFirstFrame", ClipPlayMode::Backward, ClipLoopMode::Once,
-                 18, 0, false},
+        PlayCase{"OnceBackwardStopsOnTheFirstFrame", ClipPlayMode::Backward, ClipLoopMode::Once, 18,
+                 0, false},
         PlayCase{"LoopForwardShowsTheLastFrame", ClipPlayMode::Forward, ClipLoopMode::Loop, 19, 9,
                  true},
         PlayCase{"LoopForwardWrapsToTheFirst", ClipPlayMode::Forward, ClipLoopMode::Loop, 20, 0,
@@ -201,8 +202,8 @@ TEST_P(UiClipRefused, ASceneNamingItIsRefusedSayingWhy) {
     FAIL() << "the scene was accepted";
   } catch (const platform::SceneError& e) {
     std::string message = e.what();
-    for (const char* part : {"object 'Canvas/Clip'", "component 'VectorClip'", "field 'clip'",
-                             GetParam().saying}) {
+    for (const char* part :
+         {"object 'Canvas/Clip'", "component 'VectorClip'", "field 'clip'", GetParam().saying}) {
       EXPECT_NE(message.find(part), std::string::npos) << "\"" << part << "\" not in: " << message;
     }
   }

@@ -321,8 +321,8 @@ TEST_F(UiRenderPictures, APictureUpsideDownPaintsTheUprightOneTurned) {
 // Plain colour is filled rather than copied from a stretched texture when upright: it must
 // paint what the turned (copied) one paints, translucent or not.
 TEST_F(UiRenderPictures, APlainColourPaintsTheSameFilledOrCopied) {
-  for (platform::Color colour : {platform::Color{1.0f, 0.5f, 0.0f, 0.5f},
-                                 platform::Color{0.2f, 0.6f, 1.0f, 1.0f}}) {
+  for (platform::Color colour :
+       {platform::Color{1.0f, 0.5f, 0.0f, 0.5f}, platform::Color{0.2f, 0.6f, 1.0f, 1.0f}}) {
     SceneObject& square = engine_.CreateObject("Square", root_);
     square.transform().EnsureRect().sizeDelta = {200, 200};
     square.AddComponent<platform::ui::Graphic>().SetColor(colour);
@@ -332,8 +332,10 @@ TEST_F(UiRenderPictures, APlainColourPaintsTheSameFilledOrCopied) {
     engine_.RunFrame();
     const uint32_t copied = display().ReadFrame().at(960 * 1080 + 540);
     for (int shift : {0, 8, 16}) {
-      int expected = static_cast<int>(std::lround(
-          255.0f * colour.a * (shift == 16 ? colour.r : shift == 8 ? colour.g : colour.b)));
+      int expected = static_cast<int>(std::lround(255.0f * colour.a *
+                                                  (shift == 16  ? colour.r
+                                                   : shift == 8 ? colour.g
+                                                                : colour.b)));
       EXPECT_NEAR(static_cast<int>(filled >> shift & 0xFF), expected, 2) << std::hex << filled;
       EXPECT_NEAR(static_cast<int>(copied >> shift & 0xFF), expected, 2) << std::hex << copied;
     }

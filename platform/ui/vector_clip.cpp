@@ -32,8 +32,9 @@ ClipRef MakeClip(const std::string& name, std::string bytes) {
   double rate = animation->frameRate();
   if (frames <= 0 || !(rate > 0.0)) throw std::runtime_error("the clip has no frames");
   if (width == 0 || height == 0) throw std::runtime_error("the clip has no size");
-  return std::make_shared<const Clip>(name, std::move(bytes), frames, rate,
-                                      glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+  return std::make_shared<const Clip>(
+      name, std::move(bytes), frames, rate,
+      glm::vec2(static_cast<float>(width), static_cast<float>(height)));
 }
 
 ClipRef LoadClip(const std::string& name) {

@@ -88,8 +88,8 @@ void ClipCache::Clear() {
 bool ClipCache::Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size, int frame) {
   if (entry.clip != clip.clip()) {
     entry.clip = clip.clip();
-    entry.animation = rlottie::Animation::loadFromData(entry.clip->bytes(), entry.clip->name(),
-                                                       "", false);
+    entry.animation =
+        rlottie::Animation::loadFromData(entry.clip->bytes(), entry.clip->name(), "", false);
     entry.size = glm::ivec2(0);
     if (!entry.animation) log::Write("Clip " + entry.clip->name() + " cannot be rendered");
   }
@@ -97,11 +97,10 @@ bool ClipCache::Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size
   if (size != entry.size) {
     if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
     entry.texture = CachedTexture{};
-    entry.texture.texture = SDL_CreateTexture(renderer_, layout_->format,
-                                              SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    entry.texture.texture =
+        SDL_CreateTexture(renderer_, layout_->format, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     if (!entry.texture.texture) {
-      log::Write(std::string("No texture for clip ") + entry.clip->name() + ": " +
-                 SDL_GetError());
+      log::Write(std::string("No texture for clip ") + entry.clip->name() + ": " + SDL_GetError());
       entry.size = glm::ivec2(0);
       return false;
     }
@@ -132,8 +131,8 @@ bool ClipCache::Upload(Entry& entry, uint32_t tint) {
   return true;
 }
 
-const CachedTexture* ClipCache::Get(const ui::VectorClip& clip, glm::vec2 pixelSize,
-                                    uint32_t tint, int64_t frame) {
+const CachedTexture* ClipCache::Get(const ui::VectorClip& clip, glm::vec2 pixelSize, uint32_t tint,
+                                    int64_t frame) {
   if (!clip.clip() || !layout_) return nullptr;
   glm::ivec2 size{static_cast<int>(std::lround(pixelSize.x)),
                   static_cast<int>(std::lround(pixelSize.y))};

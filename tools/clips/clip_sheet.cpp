@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     }
   }
   if (args.size() < 3) {
-    std::fprintf(stderr, "usage: fenzo_clip_sheet CLIP CELL_PIXELS OUT.png [--aspect A] [FRAMES]\n");
+    std::fprintf(stderr,
+                 "usage: fenzo_clip_sheet CLIP CELL_PIXELS OUT.png [--aspect A] [FRAMES]\n");
     return 2;
   }
   platform::log::SetEcho(true);
@@ -72,8 +73,8 @@ int main(int argc, char** argv) {
 
   platform::Engine engine;
   ui::RegisterUiComponents(engine.Registry());
-  auto display = platform::video::Display::Open({.backend = platform::video::Backend::Offscreen,
-                                                 .size = glm::ivec2(sheet)});
+  auto display = platform::video::Display::Open(
+      {.backend = platform::video::Backend::Offscreen, .size = glm::ivec2(sheet)});
   if (!display) return 1;
   ui::UiSystem system(engine, std::move(display));
   SceneObject& root = engine.CreateObject("Sheet");
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     player.SetClip(clip);
     player.SetPreserveAspect(true);
     player.SetCurrentFrame(frames[i]);
-    SceneObject& caption = Place(engine, root, "Frame", {low.x, low.y + box.y}, {box.x, label}, sheet);
+    SceneObject& caption =
+        Place(engine, root, "Frame", {low.x, low.y + box.y}, {box.x, label}, sheet);
     auto& text = caption.AddComponent<platform::TextLabel>();
     text.SetText(std::to_string(frames[i]));
     text.SetFontSize(16.0f);

@@ -339,18 +339,18 @@ def lost_clip():
     f = LOST_FRAMES
     layers = []
     # Rings where the drops land.
-    for n, (x, start) in enumerate([(112, 18), (170, 43), (140, 68), (196, 6)]):
+    for n, (x, start) in enumerate([(106, 18), (172, 43), (138, 68), (202, 6)]):
         for cycle in range(-1, 2):
             t0 = start + cycle * f
             if t0 + 18 < 0 or t0 > f:
                 continue
             layers.append(L.layer(
                 f"ripple{n}_{cycle}", [L.shape(L.ellipse(0, 0, 30, 8), L.stroke("#8fb3f0", 2.5))],
-                max(t0, 0), min(t0 + 18, f), p=(x, 262),
+                max(t0, 0), min(t0 + 18, f), p=(x, 266),
                 s=L.keys((t0, [30, 30, 100], "out"), (t0 + 18, [130, 130, 100])),
                 o=L.keys((t0, 80, "linear"), (t0 + 18, 0))))
     # Drops: each falls from under the cloud every 25 frames, staggered.
-    for n, (x, offset) in enumerate([(112, 0), (140, 12), (170, 4), (196, 16), (126, 20), (184, 8)]):
+    for n, (x, offset) in enumerate([(106, 0), (138, 12), (172, 4), (202, 16), (122, 20), (188, 8)]):
         for cycle in range(-1, 4):
             t0 = offset + cycle * 25 - 6
             t1 = t0 + 24
@@ -359,11 +359,11 @@ def lost_clip():
             layers.append(L.layer(
                 f"drop{n}_{cycle}",
                 [L.shape(raindrop(0, 0, 7), L.gradient([(0, "#b9d0f7"), (1, "#4f7fd8")], (0, -9), (0, 4)))],
-                max(t0, 0), min(t1, f), p=L.keys((t0, [x, 182], "in"), (t1, [x, 262])),
+                max(t0, 0), min(t1, f), p=L.keys((t0, [x, 186], "in"), (t1, [x, 266])),
                 o=L.keys((t0, 0, "linear"), (t0 + 4, 100, "hold"), (t1 - 4, 100, "linear"), (t1, 0))))
-    layers.append(L.layer("cloud", [L.group(*cloud_shapes())], 0, f, p=bob(f, C, 128, 3),
-                          s=L.keys((0, [100, 100, 100], "sine"), (f / 2, [102, 98, 100], "sine"),
-                                   (f, [100, 100, 100]))))
+    layers.append(L.layer("cloud", [L.group(*cloud_shapes())], 0, f, p=bob(f, C, 122, 3),
+                          s=L.keys((0, [116, 116, 100], "sine"), (f / 2, [118, 114, 100], "sine"),
+                                   (f, [116, 116, 100]))))
     return L.composition("lost", SIZE, SIZE, 30, f, layers)
 
 
