@@ -1,7 +1,7 @@
 // Vector clips on the virtual clock (60 frames a second, the test clip runs at 30: one clip
 // frame every two engine frames): playing once forward and backward, looping, standing still
-// while the time scale is 0, setting the frame, clip files that cannot be used, and the frames
-// rendered at the drawn pixel size only when something changed.
+// while the time scale is 0, setting the frame, clip files that cannot be used, the frames
+// rendered at the drawn pixel size only when something changed, and the game's own clips.
 
 #include <gtest/gtest.h>
 
@@ -293,3 +293,49 @@ TEST_F(UiClip, IsRenderedAtTheDrawnSizeWithItsTintAndStraightAlpha) {
 }
 
 }  // namespace
+
+// The game's own clips, as the match uses them.
+struct GameClip {
+  const char* asset;
+  double frameRate;
+  int frames;
+};
+
+class UiGameClip : public UiClip, public ::testing::WithParamInterface<GameClip> {};
+
+TEST_P(UiGameClip, LoadsWithItsRateAndLength) {
+  platform::assets::SetRoot("");
+  auto clip = platform::ui::LoadClip(GetParam().asset);
+  ASSERT_TRUE(clip) << GetParam().asset;
+  EXPECT_DOUBLE_EQ(clip->frameRate(), GetParam().frameRate);
+  EXPECT_EQ(clip->frameCount(), GetParam().frames);
+}
+
+// Stars end on frame 35, where the result sequence parks them; the transition covers the
+// screen within the result sequence's 0.75 s wait.
+INSTANTIATE_TEST_SUITE_P(Cases, UiGameClip,
+                         ::testing::Values(GameClip{"clips/stars.json", 30, 36},
+                                           GameClip{"clips/win.json", 30, 60},
+                                           GameClip{"clips/lost.json", 30, 75},
+                                           GameClip{"clips/tie.json", 30, 60},
+                                           GameClip{"clips/win_ribbon.json", 30, 36},
+                                           GameClip{"clips/transition.json", 60, 45}));
+
+TEST_F(UiClip, TheTransitionsLastFrameCoversTheWholeScreen) {
+  platform::assets::SetRoot("");
+  Open({108, 192});
+  engine_.LoadSceneFromText("Cover", R"({"objects": [{"name": "Canvas",
+    "components": [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920]}}],
+    "children": [{"name": "Clip", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+      "components": [{"type": "VectorClip", "fields": {"clip": {"asset": "clips/transition.json"},
+        "loopMode": 1}}]}]}]})");
+  auto* clip = engine_.Find("Canvas/Clip")->GetComponent<VectorClip>();
+  clip->Play();
+  Run(45);  // 0.75 s
+  ASSERT_FALSE(clip->IsPlaying());
+  ASSERT_EQ(clip->CurrentFrame(), 44);
+  Run(1);
+  auto pixels = display().ReadFrame();
+  ASSERT_EQ(pixels.size(), 108u * 192u);
+  for (uint32_t pixel : pixels) ASSERT_NE(pixel & 0xFFFFFF, 0u) << "the black screen shows";
+}

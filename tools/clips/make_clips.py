@@ -16,6 +16,7 @@ import argparse
 import json
 import math
 import pathlib
+import random
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -152,8 +153,6 @@ def stars_clip():
 
 def confetti(frames, count, origin, colors, seed=7, reach=120, start=0, life=40):
     """Bits of paper in the card colours thrown up from `origin`, falling back as they fade."""
-    import random
-
     rng = random.Random(seed)
     layers = []
     for n in range(count):
@@ -263,10 +262,6 @@ def trophy():
         [(-66, -78), (66, -78), (0, 24)],
         [(0, 0), (0, 0), (48, 0)],
         [(0, 0), (0, 62), (-48, 0)]))
-    bowl_in = L.path(L.bezier(
-        [(-66, -78), (66, -78), (0, 24)],
-        [(0, 0), (0, 0), (48, 0)],
-        [(0, 0), (0, 62), (-48, 0)]))
     parts.append(L.shape(bowl, L.gradient([(0, GOLD_DEEP), (0.3, GOLD_LIGHT), (0.55, GOLD), (1, GOLD_DEEP)],
                                           (-66, 0), (66, 0)), L.stroke(GOLD_SHADOW, 3), name="bowl"))
     parts.append(L.shape(L.ellipse(0, -78, 132, 20), L.fill(GOLD_DEEP), L.stroke(GOLD_LIGHT, 4),
@@ -278,7 +273,6 @@ def trophy():
         [(-50, -66), (-38, -66), (-16, 6)],
         [(0, 0), (0, 0), (-6, -6)],
         [(0, 0), (-2, 42), (-28, -16)])), L.fill(CREAM, 55), name="light"))
-    del bowl_in
     return parts
 
 
@@ -547,6 +541,21 @@ CLIPS = {
 }
 
 
+def check_drawable(node, where="clip"):
+    """Refuses what the game's renderer is not asked to draw: image and text layers,
+    expressions, precompositions."""
+    if isinstance(node, dict):
+        if "x" in node and isinstance(node["x"], str):
+            raise ValueError(f"{where}: an expression")
+        if node.get("ty") in (0, 2, 5) and "ks" in node:
+            raise ValueError(f"{where}: a layer that is not shapes")
+        for key, value in node.items():
+            check_drawable(value, f"{where}.{key}")
+    elif isinstance(node, list):
+        for n, value in enumerate(node):
+            check_drawable(value, f"{where}[{n}]")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "assets"))
@@ -554,7 +563,11 @@ def main():
     folder = pathlib.Path(args.out) / "clips"
     folder.mkdir(parents=True, exist_ok=True)
     for name, make in CLIPS.items():
-        text = json.dumps(make(), separators=(",", ":")) + "\n"
+        clip = make()
+        check_drawable(clip, name)
+        if clip["assets"]:
+            raise ValueError(f"{name}: assets (images or precompositions)")
+        text = json.dumps(clip, separators=(",", ":")) + "\n"
         (folder / name).write_text(text)
         print(f"{folder / name}: {len(text)} bytes")
 
