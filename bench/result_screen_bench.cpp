@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -45,13 +46,13 @@ std::string ResultScene(float side) {
       {"name": "Veil", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
        "components": [{"type": "Graphic", "fields": {"color": {"color": "#00000073"}}}]},
       {"name": "Panel", )" +
-         Rect({0, 0}, {920, 1280}) +
-         R"(, "components": [{"type": "Graphic", "fields": {"color": {"color": "#0b2b22f5"}}}]},
+         Rect({0, 0}, {920, 1431}) +
+         R"(, "components": [{"type": "Image", "fields": {"sprite": {"asset": "ui/panel_result.svg"}}}]},
       )" +
-         ClipObject("Win", "win.json", {-220, 330}, side) + ", " +
-         ClipObject("Stars", "stars.json", {0, 330}, side) + ", " +
-         ClipObject("Ribbon", "win_ribbon.json", {220, 330}, side) + ", " +
-         ClipObject("Lost", "lost.json", {0, -250}, side) + "]}]}";
+         ClipObject("Win", "win.json", {110, 390}, side) + ", " +
+         ClipObject("Stars", "stars.json", {300, 390}, side) + ", " +
+         ClipObject("Ribbon", "win_ribbon.json", {205, 560}, side * 1.6f) + ", " +
+         ClipObject("Lost", "lost.json", {205, -330}, side) + "]}]}";
 }
 
 void BM_ResultScreenFrame(benchmark::State& state) {
@@ -81,6 +82,11 @@ void BM_ResultScreenFrame(benchmark::State& state) {
       100.0 * static_cast<double>(shown.framesDrawn() - drawnBefore) / static_cast<double>(frames);
   state.counters["clip renders/frame"] =
       static_cast<double>(shown.clipRenders() - rendersBefore) / static_cast<double>(frames);
+  // To look at what was measured: FENZO_BENCH_SHOTS=folder saves the last frame there.
+  if (const char* folder = std::getenv("FENZO_BENCH_SHOTS")) {
+    shown.SaveFrame(std::string(folder) + "/result_" + std::to_string(size.x) + "x" +
+                    std::to_string(size.y) + "_" + std::to_string(state.range(2)) + ".png");
+  }
   ui.reset();
   platform::screen::Reset();
 }
