@@ -97,4 +97,38 @@ BENCHMARK(BM_ResultScreenFrame)
     ->Args({1080, 1920, 300})
     ->Unit(benchmark::kMicrosecond);
 
+// The full-screen transition over the table, played over and over (on screen it covers and
+// uncovers once, in 0.75 s): at 60 frames a second every engine frame renders a new frame of
+// the screen's size. Arguments: width, height.
+void BM_TransitionFrame(benchmark::State& state) {
+  platform::log::SetEcho(false);
+  platform::Engine engine;
+  platform::ui::RegisterUiComponents(engine.Registry());
+  glm::ivec2 size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  auto display = video::Display::Open({.backend = video::Backend::Offscreen, .size = size});
+  if (!display) return state.SkipWithError("no offscreen display");
+  auto ui = std::make_unique<platform::ui::UiSystem>(engine, std::move(display));
+  engine.LoadSceneFromText("Transition", R"({"objects": [{"name": "Canvas",
+    "components": [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920]}}],
+    "children": [
+      {"name": "Table", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+       "components": [{"type": "Image", "fields": {"sprite": {"asset": "table/table.svg"}}}]},
+      {"name": "Overlay", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+       "components": [{"type": "VectorClip", "fields": {"clip": {"asset": "clips/transition.json"},
+         "playOnEnable": true}}]}]}]})");
+  engine.RunFor(0.5);
+  video::Display& shown = *ui->display();
+  const int64_t rendersBefore = shown.clipRenders();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine.RunFrame();
+    ++frames;
+  }
+  state.counters["clip renders/frame"] =
+      static_cast<double>(shown.clipRenders() - rendersBefore) / static_cast<double>(frames);
+  ui.reset();
+  platform::screen::Reset();
+}
+BENCHMARK(BM_TransitionFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+
 }  // namespace

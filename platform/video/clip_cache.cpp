@@ -16,6 +16,24 @@ constexpr int64_t kKeepUnusedFrames = 600;
 
 }  // namespace
 
+namespace {
+
+// 65536 / alpha, rounded: straight = premultiplied * tint * this >> 16, without a division.
+struct Reciprocals {
+  uint32_t of[256];
+  constexpr Reciprocals() : of{} {
+    for (uint32_t a = 1; a < 256; ++a) of[a] = (65536u + a / 2) / a;
+  }
+};
+constexpr Reciprocals kReciprocals;
+
+inline uint32_t Straight(uint32_t premultiplied, uint32_t tint, uint32_t alpha) {
+  uint64_t v = (static_cast<uint64_t>(premultiplied * tint) * kReciprocals.of[alpha] + 32768) >> 16;
+  return v > 255 ? 255u : static_cast<uint32_t>(v);
+}
+
+}  // namespace
+
 bool StraightenPixels(const uint32_t* premultiplied, glm::ivec2 size, void* out, int pitch,
                       const SDL_PixelFormat& layout, uint32_t tint) {
   const uint32_t tr = (tint >> 16) & 0xFF;
@@ -24,6 +42,8 @@ bool StraightenPixels(const uint32_t* premultiplied, glm::ivec2 size, void* out,
   const bool untinted = tint == kNoTint;
   const Uint8 rs = layout.Rshift, gs = layout.Gshift, bs = layout.Bshift, as = layout.Ashift;
   const bool hasAlpha = layout.Amask != 0;
+  // rlottie's own layout: its fully opaque pixels, untinted, are already what the screen wants.
+  const bool sameLayout = hasAlpha && rs == 16 && gs == 8 && bs == 0 && as == 24;
   bool opaque = true;
   for (int y = 0; y < size.y; ++y) {
     const uint32_t* in = premultiplied + static_cast<size_t>(y) * static_cast<size_t>(size.x);
@@ -31,6 +51,10 @@ bool StraightenPixels(const uint32_t* premultiplied, glm::ivec2 size, void* out,
     for (int x = 0; x < size.x; ++x) {
       const uint32_t p = in[x];
       const uint32_t a = p >> 24;
+      if (a == 255 && untinted && sameLayout) {
+        row[x] = p;
+        continue;
+      }
       if (a == 0) {
         row[x] = 0;
         opaque = false;
@@ -39,18 +63,15 @@ bool StraightenPixels(const uint32_t* premultiplied, glm::ivec2 size, void* out,
       uint32_t r = (p >> 16) & 0xFF;
       uint32_t g = (p >> 8) & 0xFF;
       uint32_t b = p & 0xFF;
-      if (a == 255) {
-        if (!untinted) {
-          r = r * tr / 255;
-          g = g * tg / 255;
-          b = b * tb / 255;
-        }
-      } else {
-        // Straight colour = premultiplied / alpha, then tinted: one division per channel.
+      if (a != 255) {
         opaque = false;
-        r = std::min<uint32_t>(255, (r * tr + a / 2) / a);
-        g = std::min<uint32_t>(255, (g * tg + a / 2) / a);
-        b = std::min<uint32_t>(255, (b * tb + a / 2) / a);
+        r = Straight(r, tr, a);
+        g = Straight(g, tg, a);
+        b = Straight(b, tb, a);
+      } else if (!untinted) {
+        r = r * tr / 255;
+        g = g * tg / 255;
+        b = b * tb / 255;
       }
       row[x] = r << rs | g << gs | b << bs | (hasAlpha ? a << as : 0);
     }

@@ -502,12 +502,13 @@ def transition_clip():
     top = -slab_h / 2
     layers = [
         # A shadow running just ahead of the edge.
-        L.layer("shade", [L.shape(L.rect(0, 0, slab_w, slab_h), L.fill(PANEL, 55))], 0, f,
+        L.layer("shade", [L.shape(L.rect(0, 0, slab_w, slab_h), L.fill(PANEL))], 0, f,
                 p=L.keys((0, [SCREEN_W / 2, start_y], "inout"), (32, [SCREEN_W / 2, end_y - 60])), r=tilt),
     ]
     felt = [
-        L.shape(L.rect(0, 0, slab_w, slab_h), L.gradient(
-            [(0, FELT_LIGHT), (0.55, FELT), (1, FELT_DARK)], (0, 0), (0, 1150), radial=True)),
+        # The table's felt in one colour: a gradient over the whole screen would cost rlottie a
+        # lookup for every pixel of every frame.
+        L.shape(L.rect(0, 0, slab_w, slab_h), L.fill(FELT)),
         L.shape(L.rect(0, top + 22, slab_w, 44), gold_fill(top + 22, 22)),
         L.shape(L.rect(0, top + 50, slab_w, 6), L.fill(GOLD_PALE, 80)),
         L.shape(L.rect(0, top + 66, slab_w, 4), L.fill(GOLD, 45)),
@@ -515,6 +516,15 @@ def transition_clip():
     layers.append(L.layer(
         "felt", [L.group(*felt)], 0, f,
         p=L.keys((2, [SCREEN_W / 2, start_y], "inout"), (34, [SCREEN_W / 2, end_y])), r=tilt))
+    # The table's inner border lines, appearing as the felt settles.
+    frame = [
+        L.shape(L.rect(SCREEN_W / 2, SCREEN_H / 2, SCREEN_W - 68, SCREEN_H - 68, 56),
+                L.stroke("#ffffff", 6, 10)),
+        L.shape(L.rect(SCREEN_W / 2, SCREEN_H / 2, SCREEN_W - 108, SCREEN_H - 108, 40),
+                L.stroke("#ffffff", 3, 6)),
+    ]
+    layers.append(L.layer("border", [L.group(*frame)], 26, f,
+                          o=L.keys((26, 0, "out"), (COVERED, 100))))
     # A medal like the card back's, landing in the middle as the screen closes.
     medal = [
         L.shape(L.ellipse(0, 12, 340), L.fill("#000000", 30)),
