@@ -79,6 +79,25 @@ struct FloorScreen {
     SDL_RenderPresent(renderer);
   }
 
+  // A result screen: the background, a veil, the panel and `clips` blended textures of
+  // `clipSide` pixels, as the result panel's clips are.
+  void ResultFrame(SDL_Texture* clip, int clipSide, int clips) {
+    SDL_RenderCopy(renderer, background, nullptr, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 115);
+    SDL_RenderFillRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 11, 43, 34, 245);
+    SDL_Rect panel{width * 80 / 1080, height * 320 / 1920, width * 920 / 1080,
+                   height * 1280 / 1920};
+    SDL_RenderFillRect(renderer, &panel);
+    for (int i = 0; i < clips; ++i) {
+      SDL_Rect where{panel.x + 20 + i * (clipSide + 10) % (panel.w - clipSide), panel.y + 40,
+                     clipSide, clipSide};
+      SDL_RenderCopy(renderer, clip, nullptr, &where);
+    }
+    SDL_RenderPresent(renderer);
+  }
+
   ~FloorScreen() {
     for (auto* line : lines) SDL_DestroyTexture(line);
     if (card) SDL_DestroyTexture(card);
@@ -102,6 +121,25 @@ void BM_FloorFrame(benchmark::State& state) {
 BENCHMARK(BM_FloorFrame)
     ->Args({540, 960, 44, 8})
     ->Args({1080, 1920, 44, 8})
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor for a result screen with four clips playing (result_screen_bench.cpp): the same
+// area drawn every frame, the clips as textures already made. Arguments: width, height, the
+// clips' side in reference units (of a 1080 wide layout).
+void BM_FloorResultFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  FloorScreen screen(width, static_cast<int>(state.range(1)), 0);
+  if (!screen.renderer) return state.SkipWithError("no offscreen renderer");
+  const int side = static_cast<int>(state.range(2)) * width / 1080;
+  SDL_Texture* clip = screen.Filled(side, side, 0xc0f8c90f, true);
+  for (auto _ : state) screen.ResultFrame(clip, side, 4);
+  SDL_DestroyTexture(clip);
+}
+BENCHMARK(BM_FloorResultFrame)
+    ->Args({540, 960, 150})
+    ->Args({1080, 1920, 150})
+    ->Args({540, 960, 300})
+    ->Args({1080, 1920, 300})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -315,6 +316,32 @@ TEST_F(UiRenderPictures, APictureUpsideDownPaintsTheUprightOneTurned) {
   // Centred on the screen, the whole frame turns with the picture.
   EXPECT_TRUE(std::equal(turned.begin(), turned.end(), upright.rbegin()));
   EXPECT_FALSE(std::equal(turned.begin(), turned.end(), upright.begin()));
+}
+
+// Plain colour is filled rather than copied from a stretched texture when upright: it must
+// paint what the turned (copied) one paints, translucent or not.
+TEST_F(UiRenderPictures, APlainColourPaintsTheSameFilledOrCopied) {
+  for (platform::Color colour :
+       {platform::Color{1.0f, 0.5f, 0.0f, 0.5f}, platform::Color{0.2f, 0.6f, 1.0f, 1.0f}}) {
+    SceneObject& square = engine_.CreateObject("Square", root_);
+    square.transform().EnsureRect().sizeDelta = {200, 200};
+    square.AddComponent<platform::ui::Graphic>().SetColor(colour);
+    engine_.RunFrame();
+    const uint32_t filled = display().ReadFrame().at(960 * 1080 + 540);
+    square.transform().localRotation = glm::angleAxis(glm::pi<float>() / 2, glm::vec3(0, 0, 1));
+    engine_.RunFrame();
+    const uint32_t copied = display().ReadFrame().at(960 * 1080 + 540);
+    for (int shift : {0, 8, 16}) {
+      int expected = static_cast<int>(std::lround(255.0f * colour.a *
+                                                  (shift == 16  ? colour.r
+                                                   : shift == 8 ? colour.g
+                                                                : colour.b)));
+      EXPECT_NEAR(static_cast<int>(filled >> shift & 0xFF), expected, 2) << std::hex << filled;
+      EXPECT_NEAR(static_cast<int>(copied >> shift & 0xFF), expected, 2) << std::hex << copied;
+    }
+    engine_.Destroy(square);
+    engine_.RunFrame();
+  }
 }
 
 // A settled tint is baked into the raster; a changing one is laid on as the picture is drawn.

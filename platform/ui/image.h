@@ -9,6 +9,9 @@
 
 namespace platform::ui {
 
+// The largest rectangle of the shape `own` inside `rect`, centred.
+Rect FitKeepingAspect(const Rect& rect, glm::vec2 own);
+
 class Image : public Graphic {
  public:
   const SpriteRef& sprite() const { return sprite_; }

@@ -7,6 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_camera.h"
+#include "platform/ui/vector_clip.h"
 
 namespace platform::ui {
 
@@ -18,6 +19,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Image>("Image");
   registry.Register<TextLabel>("TextLabel");
   registry.Register<Button>("Button");
+  registry.Register<VectorClip>("VectorClip");
 }
 
 }  // namespace platform::ui

@@ -10,6 +10,7 @@
 
 #include "platform/log.h"
 #include "platform/ui/screen.h"
+#include "platform/video/clip_cache.h"
 #include "platform/video/draw_list.h"
 #include "platform/video/font_cache.h"
 #include "platform/video/sdl_input.h"
@@ -61,6 +62,7 @@ struct Display::Impl {
     if (sprites) sprites->SaveUnsaved();
     // Textures before their renderer, fonts before the font library, the window last.
     texts.reset();
+    clips.reset();
     sprites.reset();
     if (white.texture) SDL_DestroyTexture(white.texture);
     fonts.reset();
@@ -85,6 +87,7 @@ struct Display::Impl {
   std::unique_ptr<RasterFileCache> rasterFiles;
   std::unique_ptr<SpriteCache> sprites;
   std::unique_ptr<TextCache> texts;
+  std::unique_ptr<ClipCache> clips;
   CachedTexture white;
   glm::ivec2 pixels{0};
   glm::vec2 pointsToPixels{1.0f};
@@ -214,6 +217,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   impl->sprites = std::make_unique<SpriteCache>(impl->renderer, kSpriteBudgetBytes,
                                                 impl->rasterFiles.get(), options.rasterThreads);
   impl->texts = std::make_unique<TextCache>(impl->renderer, *impl->fonts);
+  impl->clips = std::make_unique<ClipCache>(impl->renderer);
   impl->white.texture =
       SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (!impl->white.texture) {
@@ -263,6 +267,9 @@ int64_t Display::spriteRasterisations() const {
 int64_t Display::spriteFileLoads() const {
   return impl_->sprites->fileLoads();
 }
+int64_t Display::clipRenders() const {
+  return impl_->clips->renders();
+}
 size_t Display::spriteRasterBytes() const {
   return impl_->sprites->bytes();
 }
@@ -286,6 +293,7 @@ void Display::PollEvents(Engine& engine) {
         // Every texture is gone with the device; rasters are made again as they are drawn.
         impl_->sprites->Clear();
         impl_->texts->Clear();
+        impl_->clips->Clear();
         impl_->drawn.clear();
         impl_->mustDraw = true;
         break;
@@ -302,7 +310,8 @@ bool Display::Draw(const Engine& engine) {
   Impl& d = *impl_;
   ++d.frame;
   d.sizes.clear();
-  DrawContext context{*d.sprites, *d.texts, d.white, d.pixels.y, d.frame, d.lastSizes, d.sizes};
+  DrawContext context{*d.sprites, *d.texts, *d.clips,    d.white,
+                      d.pixels.y, d.frame,  d.lastSizes, d.sizes};
   d.sprites->GatherMisses();
   BuildDrawList(engine, context, d.building);
   if (d.sprites->MakeGathered()) {
@@ -320,6 +329,7 @@ bool Display::Draw(const Engine& engine) {
   }
   d.sprites->Trim(d.frame);
   d.texts->Trim(d.frame);
+  d.clips->Trim(d.frame);
   // Counted up to the settling point only, so that a game left running never overflows it.
   if (d.framesAtThisSize < kFramesToSettleSize) ++d.framesAtThisSize;
   if (d.framesAtThisSize >= kFramesToSettleSize) d.sprites->SaveUnsaved();

@@ -86,6 +86,8 @@ class Display {
   // Picture rasters read back from the raster cache folder instead.
   int64_t spriteFileLoads() const;
   size_t spriteRasterBytes() const;
+  // Vector clip frames rendered since the display opened.
+  int64_t clipRenders() const;
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 #include "platform/ui/affine.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/ui/vector_clip.h"
 
 namespace platform::video {
 namespace {
@@ -194,6 +195,27 @@ void AddText(const ui::UiNode& node, const ui::TextLabel& label, const Affine2& 
   Add(placement, text.texture, Rect{{0, 0}, {1, 1}}, label.color(), node.alpha, out);
 }
 
+uint32_t TintOf(const Color& color) {
+  return static_cast<uint32_t>(ToByte(color.r)) << 16 |
+         static_cast<uint32_t>(ToByte(color.g)) << 8 | ToByte(color.b);
+}
+
+// A clip's frame is rendered at the quad's pixel size with its tint baked in: drawn 1:1 and
+// unmodulated, as a settled picture is.
+void AddClip(const ui::UiNode& node, const ui::VectorClip& clip, const Affine2& world,
+             DrawContext& context, ui::Mesh& mesh, std::vector<DrawItem>& out) {
+  mesh.Clear();
+  clip.PopulateMesh(mesh);
+  if (mesh.empty()) return;
+  const ui::MeshQuad& quad = mesh.quads().front();
+  Placement placement;
+  if (!Place(world, quad.position, context.screenHeight, placement)) return;
+  const CachedTexture* texture =
+      context.clips.Get(clip, placement.pixelSize, TintOf(quad.color), context.frame);
+  if (!texture) return;
+  Add(placement, *texture, quad.uv, Color{1.0f, 1.0f, 1.0f, quad.color.a}, node.alpha, out);
+}
+
 void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine2& world,
                 DrawContext& context, ui::Mesh& mesh, std::vector<DrawItem>& out) {
   mesh.Clear();
@@ -211,8 +233,7 @@ void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine
     if (const ui::Sprite* sprite = graphic.picture()) {
       glm::vec2 wholePicture = placement.pixelSize / glm::max(quad.uv.size(), glm::vec2(1e-3f));
       uint64_t id = reinterpret_cast<uintptr_t>(&graphic) * 8 + i;
-      uint32_t tint = static_cast<uint32_t>(ToByte(color.r)) << 16 |
-                      static_cast<uint32_t>(ToByte(color.g)) << 8 | ToByte(color.b);
+      uint32_t tint = TintOf(color);
       auto last = context.lastSizes.find(id);
       bool first = last == context.lastSizes.end();
       bool settled = first || last->second.size == wholePicture;
@@ -225,6 +246,9 @@ void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine
       if (tintSettled) color = Color{1.0f, 1.0f, 1.0f, color.a};
     }
     Add(placement, *texture, uv, color, node.alpha, out);
+    if (texture == &context.white && !out.empty() && out.back().serial == texture->serial) {
+      out.back().solid = true;
+    }
   }
 }
 
@@ -249,6 +273,8 @@ void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawI
       if (!graphic->enabled()) continue;
       if (auto* label = dynamic_cast<ui::TextLabel*>(graphic)) {
         AddText(node, *label, world, context, out);
+      } else if (auto* clip = dynamic_cast<ui::VectorClip*>(graphic)) {
+        AddClip(node, *clip, world, context, mesh, out);
       } else {
         AddGraphic(node, *graphic, world, context, mesh, out);
       }
@@ -274,6 +300,12 @@ void CullHidden(std::vector<DrawItem>& items) {
 
 void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {
   for (const DrawItem& item : items) {
+    if (item.solid && item.angle == 0.0) {
+      SDL_SetRenderDrawBlendMode(renderer, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+      SDL_RenderFillRectF(renderer, &item.destination);
+      continue;
+    }
     SDL_SetTextureColorMod(item.texture, item.tint.r, item.tint.g, item.tint.b);
     SDL_SetTextureAlphaMod(item.texture, item.tint.a);
     SDL_SetTextureBlendMode(item.texture, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

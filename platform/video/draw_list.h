@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/video/clip_cache.h"
 #include "platform/video/sprite_cache.h"
 #include "platform/video/text_cache.h"
 
@@ -25,6 +26,9 @@ struct DrawItem {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   SDL_Color tint{255, 255, 255, 255};
   bool blend = true;  // off for an opaque, upright picture: a plain copy is much faster
+  // Plain colour (the 1 x 1 white texture): an upright one is filled rather than copied, which
+  // the software renderer blends many times faster than a stretched, modulated texture.
+  bool solid = false;
   // What this quad paints fully opaque, and its raster's outline: they decide which earlier
   // quads cannot be seen (all follow from the fields above, so equality skips them).
   SDL_Rect cover{0, 0, 0, 0};                     // screen pixels, for an opaque texture
@@ -47,6 +51,7 @@ using DrawnSizes = std::unordered_map<uint64_t, DrawnQuad>;
 struct DrawContext {
   SpriteCache& sprites;
   TextCache& texts;
+  ClipCache& clips;
   const CachedTexture& white;  // 1 x 1, for plain colour
   int screenHeight;
   int64_t frame;

@@ -24,7 +24,12 @@ int RasterSide(float pixels, bool settled) {
   return std::min((whole + kSizeStep - 1) / kSizeStep * kSizeStep, kMaxSide);
 }
 
-// The window's pixel layout with an alpha channel added (ARGB8888 when it cannot be told).
+size_t BytesOf(const CachedTexture& texture) {
+  return static_cast<size_t>(texture.size.x) * static_cast<size_t>(texture.size.y) * 4;
+}
+
+}  // namespace
+
 Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer) {
   SDL_Window* window = SDL_RenderGetWindow(renderer);
   const Uint32 fallback = SDL_PIXELFORMAT_ARGB8888;
@@ -35,12 +40,6 @@ Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer) {
   Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
   return withAlpha == static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN) ? fallback : withAlpha;
 }
-
-size_t BytesOf(const CachedTexture& texture) {
-  return static_cast<size_t>(texture.size.x) * static_cast<size_t>(texture.size.y) * 4;
-}
-
-}  // namespace
 
 uint64_t NextTextureSerial() {
   static uint64_t serial = 0;

@@ -38,6 +38,9 @@ struct CachedTexture {
   int64_t lastUsedFrame = 0;
 };
 
+// The window's pixel layout with an alpha channel added (ARGB8888 when it cannot be told):
+// rasters in it are blended by the software renderer's fast routine.
+Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer);
 // Serial numbers of rasters, shared by every cache of the process.
 uint64_t NextTextureSerial();
 // Whether every pixel of a surface with an alpha channel is fully opaque.
