@@ -161,6 +161,75 @@ INSTANTIATE_TEST_SUITE_P(LastCard, DrawTest,
                                            DrawCase{"ByTheLocalPlayer", true}),
                          [](const auto& info) { return info.param.name; });
 
+// Which clips each result plays, and the stars parked on frame 35 once they have played.
+struct ClipCase {
+  const char* name;
+  int result;  // 0 local win, 1 computer win, 2 draw
+  std::vector<std::string> playing;
+  std::vector<std::string> stars;
+};
+
+class ResultClipTest : public ResultTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ResultClipTest, EachResultPlaysItsClipsAndParksItsStars) {
+  const ClipCase c = GetParam();
+  if (c.result == 2) {
+    Load(AIdifficulty::Medium);
+    RunUntilOpeningCardsLanded();
+    SetTop(0, MakeCard("Red Five Moon"));
+    SetTop(1, MakeCard("Red Four Veg"));
+    SetCards(local(), MakeCards({"Blue One Star"}), {});
+    SetCards(computer(), MakeCards({"Green Two Drop"}), {});
+    RunUntilInGame();
+  } else {
+    StartStillPlay(AIdifficulty::Hard);
+    if (c.result == 0) {
+      LocalPlaysLastCard();
+    } else {
+      SetTop(0, MakeCard("Red Five Moon"));
+      SetCards(computer(), MakeCards({"Red One Star"}), {});
+      computer().ResumeGame();
+    }
+  }
+  RunUntil([] { return Game::IsGameOver(); }, 5.0);
+  EXPECT_TRUE(Shown("Dialogs/Transition"));
+  ASSERT_NE(engine_->Find("Dialogs/Transition/Clip")->GetComponent<VectorClip>(), nullptr);
+  EXPECT_TRUE(engine_->Find("Dialogs/Transition/Clip")->GetComponent<VectorClip>()->IsPlaying());
+  RunFor(0.75 + kFrame);
+  EXPECT_FALSE(Shown("Dialogs/Transition"));
+  EXPECT_EQ(PlayingClips(), c.playing);
+
+  RunFor(2.5);  // the stars play once (36 frames at 30 a second), then are checked
+  for (const std::string& stars : c.stars) {
+    VectorClip* clip = Clip(stars + "/Clips/Stars");
+    EXPECT_FALSE(clip->IsPlaying()) << stars;
+    EXPECT_EQ(clip->CurrentFrame(), 35) << stars;
+    EXPECT_EQ(clip->loopMode(), ClipLoopMode::Once) << stars;
+  }
+  for (const char* side : {"LocalSide", "OpponentSide"}) {
+    VectorClip* ribbon = Clip(std::string(side) + "/Clips/Ribbon");
+    EXPECT_FALSE(ribbon->IsPlaying()) << "a ribbon unfurls once";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ResultClipTest,
+                         ::testing::Values(ClipCase{"LocalWin",
+                                                    0,
+                                                    {"LocalSide Win", "LocalSide Stars",
+                                                     "LocalSide Ribbon", "OpponentSide Lost"},
+                                                    {"LocalSide"}},
+                                           ClipCase{"ComputerWin",
+                                                    1,
+                                                    {"LocalSide Lost", "OpponentSide Win",
+                                                     "OpponentSide Stars", "OpponentSide Ribbon"},
+                                                    {"OpponentSide"}},
+                                           ClipCase{"Draw",
+                                                    2,
+                                                    {"LocalSide Tie", "LocalSide Stars",
+                                                     "OpponentSide Tie", "OpponentSide Stars"},
+                                                    {"LocalSide", "OpponentSide"}}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(ResultTest, ACardStillDraggedAtGameOverIsHiddenWithTheTransition) {
   StartStillPlay(AIdifficulty::Hard);
   SetTop(0, MakeCard("Red Five Moon"));
