@@ -119,8 +119,7 @@ struct DesktopAdService::Impl {
   };
 
   explicit Impl(DesktopAdOptions o)
-      : options(std::move(o)),
-        failures(options.seed ? *options.seed : random::NewSeed()) {}
+      : options(std::move(o)), failures(options.seed ? *options.seed : random::NewSeed()) {}
 
   static Engine* engine() { return Engine::CurrentOrNull(); }
   int64_t Now() const { return engine() ? engine()->Time().realNanos : 0; }
@@ -135,10 +134,10 @@ struct DesktopAdService::Impl {
   }
 
   void Load(std::string creative, std::function<void(bool)> done) {
-    const bool fails = std::uniform_real_distribution<double>(0.0, 1.0)(failures) <
-                       options.failureChance;
-    pending.push_back({Now() + SecondsToNanos(options.loadSeconds), fails, std::move(creative),
-                       std::move(done)});
+    const bool fails =
+        std::uniform_real_distribution<double>(0.0, 1.0)(failures) < options.failureChance;
+    pending.push_back(
+        {Now() + SecondsToNanos(options.loadSeconds), fails, std::move(creative), std::move(done)});
     EnsureOverlay();
   }
 
@@ -317,7 +316,8 @@ void DesktopAdService::Impl::EnsureOverlay() {
   root.AddComponent<AdOverlayDriver>(this);
   overlay = Ref<SceneObject>(root.shared_from_this());
 
-  SceneObject& banner = AddChild(*host, root, "Banner", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {320, 50}});
+  SceneObject& banner =
+      AddChild(*host, root, "Banner", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {320, 50}});
   banner.AddComponent<ui::Image>();
   AddBadge(*host, banner, 14.0f);
   banner.SetActive(false);
@@ -331,18 +331,19 @@ void DesktopAdService::Impl::EnsureOverlay() {
   image.SetPreserveAspect(true);
   image.SetRaycastTarget(false);
   AddBadge(*host, full, 22.0f);
-  SceneObject& progress = AddChild(*host, full, "Progress",
-                                   {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kProgressHeight}});
+  SceneObject& progress =
+      AddChild(*host, full, "Progress", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kProgressHeight}});
   auto& track = progress.AddComponent<ui::Graphic>();
   track.SetColor(Color{0.3f, 0.33f, 0.36f, 1.0f});
   track.SetRaycastTarget(false);
-  SceneObject& fill = AddChild(*host, progress, "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
+  SceneObject& fill =
+      AddChild(*host, progress, "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
   auto& bar = fill.AddComponent<ui::Graphic>();
   bar.SetColor(Color{0.98f, 0.8f, 0.1f, 1.0f});
   bar.SetRaycastTarget(false);
   progressFill = Ref<SceneObject>(fill.shared_from_this());
-  SceneObject& close = AddChild(*host, full, "Close",
-                                {{1, 1}, {1, 1}, {1, 1}, {-8, -8}, {kCloseSize, kCloseSize}});
+  SceneObject& close =
+      AddChild(*host, full, "Close", {{1, 1}, {1, 1}, {1, 1}, {-8, -8}, {kCloseSize, kCloseSize}});
   close.SetTag(kCloseTag);
   close.AddComponent<ui::Image>().SetSprite("ads/close.svg");
   close.AddComponent<AdCloseControl>(this);
@@ -357,13 +358,15 @@ void DesktopAdService::Impl::Step() {
     auto* canvas = overlay->GetComponent<ui::Canvas>();
     const float height = static_cast<float>(screen::Height()) / std::max(screen::Density(), 0.01f);
     if (canvas && canvas->referenceResolution().y != height) {
-      canvas->SetReferenceResolution({static_cast<float>(screen::Width()) / screen::Density(), height});
+      canvas->SetReferenceResolution(
+          {static_cast<float>(screen::Width()) / screen::Density(), height});
     }
   }
   const int64_t now = Now();
   std::vector<PendingLoad> due;
-  auto split = std::stable_partition(pending.begin(), pending.end(),
-                                     [now](const PendingLoad& load) { return load.dueNanos > now; });
+  auto split =
+      std::stable_partition(pending.begin(), pending.end(),
+                            [now](const PendingLoad& load) { return load.dueNanos > now; });
   std::move(split, pending.end(), std::back_inserter(due));
   pending.erase(split, pending.end());
   Engine* host = engine();
@@ -391,7 +394,7 @@ void DesktopAdService::Impl::ShowBanner(const std::string& creative, AdSize size
   EnsureOverlay();
   if (!bannerObject) return;
   bannerObject->transform().EnsureRect().sizeDelta = {static_cast<float>(size.width),
-                                              static_cast<float>(size.height)};
+                                                      static_cast<float>(size.height)};
   bannerObject->GetComponent<ui::Image>()->SetSprite("ads/" + creative);
   bannerObject->SetActive(visible);
 }
