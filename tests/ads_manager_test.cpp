@@ -67,9 +67,8 @@ class AdsManagerTest : public ::testing::Test {
   // The rewarded video is loaded and shown with a callback that records its outcomes.
   void ShowLoadedVideo() {
     service_->VideoLoaded();
-    manager().ShowRewardVideo([this](bool completed, int amount) {
-      outcomes_.emplace_back(completed, amount);
-    });
+    manager().ShowRewardVideo(
+        [this](bool completed, int amount) { outcomes_.emplace_back(completed, amount); });
   }
 
   std::shared_ptr<TestAdService> service_ = std::make_shared<TestAdService>();
@@ -124,7 +123,8 @@ TEST_F(AdsManagerTest, ASecondManagerInALaterSceneRemovesItselfAndRequestsNothin
   EXPECT_EQ(&manager(), first);
   EXPECT_TRUE(service_->Calls().empty());
   int managers = 0;
-  for (auto* object : engine_->RootObjects()) managers += object->GetComponent<AdsManager>() ? 1 : 0;
+  for (auto* object : engine_->RootObjects())
+    managers += object->GetComponent<AdsManager>() ? 1 : 0;
   EXPECT_EQ(managers, 1);
   // The first keeps its units: its interstitial still shows.
   service_->InterstitialLoaded(0);
@@ -146,7 +146,8 @@ TEST_F(AdsManagerTest, ALoadedInterstitialIsShownAndAFreshOneLoadsAfterItCloses)
   LoadScene();
   log_.Clear();
   manager().ShowInterstitial(false);  // nothing loaded yet: nothing shown
-  EXPECT_EQ(log_.Lines(), (Calls{"kite Interstitial loaded False", "WrenInterstitialAdReady False"}));
+  EXPECT_EQ(log_.Lines(),
+            (Calls{"kite Interstitial loaded False", "WrenInterstitialAdReady False"}));
   service_->InterstitialLoaded(0);
   manager().ShowInterstitial(false);
   EXPECT_EQ(service_->interstitials().at(0)->shows, 1);
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     Diagonals, BannerSizeTest,
     ::testing::Values(DiagonalCase{{600, 800}, 1000.0f / 6.0f / 160.0f, 6.0f, "320x50"},
                       DiagonalCase{{600, 800}, 1000.0f / 6.01f / 160.0f, 6.01f, "468x60"},
-                      DiagonalCase{{1080, 1920}, 2.75f, 5.0066f, "320x50"},
+                      DiagonalCase{{1080, 1920}, 2.75f, 5.006607f, "320x50"},
                       DiagonalCase{{1536, 2048}, 2.0f, 8.0f, "468x60"}));
 
 TEST_F(AdsManagerTest, ExactlySixInchesIsNotMoreThanSix) {
@@ -277,9 +278,8 @@ TEST_F(AdsManagerTest, EventsRaisedOnAnotherThreadReachTheManagerOnTheFrameThrea
     outcomes_.emplace_back(completed, amount);
   };
   auto queue = engine_->FromOtherThreads();
-  std::thread serviceThread([queue, service = service_] {
-    queue->Post([service] { service->VideoRewarded(); });
-  });
+  std::thread serviceThread(
+      [queue, service = service_] { queue->Post([service] { service->VideoRewarded(); }); });
   serviceThread.join();
   EXPECT_EQ(queue->PendingCount(), 1u);
   engine_->RunFor(0.85);

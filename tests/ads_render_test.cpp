@@ -41,7 +41,8 @@ class AdsRenderTest : public ::testing::TestWithParam<glm::ivec2> {
     auto* overlay = engine_.Find("AdsOverlay");
     ASSERT_NE(overlay, nullptr);
     for (auto* image : overlay->GetComponentsInChildren<platform::ui::Image>(true)) {
-      EXPECT_TRUE(image->sprite()) << kind << ": " << image->gameObject().name() << " has no picture";
+      EXPECT_TRUE(image->sprite())
+          << kind << ": " << image->gameObject().name() << " has no picture";
     }
     for (auto* label : overlay->GetComponentsInChildren<platform::TextLabel>(true)) {
       auto stats = ui_.display()->TextStatsOf(*label);

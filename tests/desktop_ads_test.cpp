@@ -2,8 +2,6 @@
 // banner along the bottom edge, full-screen ads that take every press and close through their
 // close control, the rewarded video's reward, and the same outcomes for the same seed.
 
-#include "platform/ads/desktop_ad_service.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ads/desktop_ad_service.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -44,15 +43,16 @@ class DesktopAdsTest : public ::testing::Test {
     auto& game = engine_.CreateObject("Game");
     game.AddComponent<platform::ui::Canvas>();
     auto& button = engine_.CreateObject("Button", &game);
-    button.transform().rect = platform::ui::RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    button.transform().rect =
+        platform::ui::RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     button.AddComponent<platform::ui::Graphic>();
     gameButton_ = &button.AddComponent<ClickCounter>();
   }
   ~DesktopAdsTest() override { input::Reset(); }
 
   static std::shared_ptr<ads::DesktopAdService> Service(double failureChance = 0.0,
-                                                       uint64_t seed = 7,
-                                                       std::function<void(bool)> onFull = {}) {
+                                                        uint64_t seed = 7,
+                                                        std::function<void(bool)> onFull = {}) {
     ads::DesktopAdOptions options;
     options.loadSeconds = kLoad;
     options.videoSeconds = kVideo;

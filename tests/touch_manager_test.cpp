@@ -61,12 +61,11 @@ TEST_P(SwipeDirections, NameTheAxisWithinThirtyDegrees) {
 INSTANTIATE_TEST_SUITE_P(Angles, SwipeDirections,
                          ::testing::Values(SwipeCase{0, {"right swipe"}},
                                            SwipeCase{20, {"right swipe"}},
-                                           SwipeCase{-29, {"right swipe"}},
-                                           SwipeCase{45, {}}, SwipeCase{90, {"up swipe"}},
+                                           SwipeCase{-29, {"right swipe"}}, SwipeCase{45, {}},
+                                           SwipeCase{90, {"up swipe"}},
                                            SwipeCase{110, {"up swipe"}},
                                            SwipeCase{180, {"left swipe"}},
-                                           SwipeCase{270, {"down swipe"}},
-                                           SwipeCase{225, {}}));
+                                           SwipeCase{270, {"down swipe"}}, SwipeCase{225, {}}));
 
 TEST_F(TouchManagerTest, ATapInPlaceNamesNothing) {
   AddManager();

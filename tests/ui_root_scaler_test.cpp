@@ -38,8 +38,8 @@ std::string Scene(int orientation, bool safeArea, bool withCamera) {
     {"name": "Root", "components": [
       {"type": "Canvas", "fields": {"referenceResolution": [480, 854]}},
       {"type": "UIRootScaler", "fields": {)") +
-         (withCamera ? R"("uiCam": {"ref": "UICamera"}, )" : "") +
-         R"("orientation": )" + std::to_string(orientation) +
+         (withCamera ? R"("uiCam": {"ref": "UICamera"}, )" : "") + R"("orientation": )" +
+         std::to_string(orientation) +
          R"(, "Eighteen_X_Nine": 1000, "Sixteen_X_Nine": 900, "Sixteen_X_Ten": 800,
          "Four_X_Three": 700, "Three_X_Two": 600, "addSafeAreaMultiplier": )" +
          (safeArea ? "true" : "false") + "}}]}]}";
@@ -86,22 +86,22 @@ TEST_P(ScreenShapes, ChooseTheReferenceHeightOfTheirClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryExpectedShape, ScreenShapes,
-    ::testing::Values(
-        ScreenCase{{1080, 1920}, kPortrait, kSixteenByNine},    // 0.5625 -> 0.56
-        ScreenCase{{1080, 2160}, kPortrait, kEighteenByNine},   // 0.50
-        ScreenCase{{1080, 2340}, kPortrait, kEighteenByNine},   // 0.4615 -> 0.46
-        ScreenCase{{1200, 1920}, kPortrait, kSixteenByTen},     // 0.625 -> 0.62
-        ScreenCase{{1080, 1620}, kPortrait, kThreeByTwo},       // 0.6667 -> 0.66
-        ScreenCase{{1536, 2048}, kPortrait, kFourByThree},      // 0.75
-        // Exactly 0.45, which single precision holds as 0.44999999: still 18:9 class.
-        ScreenCase{{1080, 2400}, kPortrait, kEighteenByNine},
-        ScreenCase{{720, 1600}, kPortrait, kEighteenByNine},
-        ScreenCase{{1920, 1080}, kLandscape, kSixteenByNine},   // 1.7778 -> 1.77: the default
-        ScreenCase{{2160, 1080}, kLandscape, kEighteenByNine},  // 2.00
-        ScreenCase{{1920, 1200}, kLandscape, kSixteenByTen},    // 1.60
-        ScreenCase{{2048, 1536}, kLandscape, kFourByThree},     // 1.33
-        ScreenCase{{1440, 960}, kLandscape, kThreeByTwo},       // 1.50
-        ScreenCase{{1000, 1000}, kPortrait, kSixteenByNine}));  // not in the table
+    ::testing::Values(ScreenCase{{1080, 1920}, kPortrait, kSixteenByNine},   // 0.5625 -> 0.56
+                      ScreenCase{{1080, 2160}, kPortrait, kEighteenByNine},  // 0.50
+                      ScreenCase{{1080, 2340}, kPortrait, kEighteenByNine},  // 0.4615 -> 0.46
+                      ScreenCase{{1200, 1920}, kPortrait, kSixteenByTen},    // 0.625 -> 0.62
+                      ScreenCase{{1080, 1620}, kPortrait, kThreeByTwo},      // 0.6667 -> 0.66
+                      ScreenCase{{1536, 2048}, kPortrait, kFourByThree},     // 0.75
+                      // Exactly 0.45, which single precision holds as 0.44999999: still 18:9 class.
+                      ScreenCase{{1080, 2400}, kPortrait, kEighteenByNine},
+                      ScreenCase{{720, 1600}, kPortrait, kEighteenByNine},
+                      ScreenCase{
+                          {1920, 1080}, kLandscape, kSixteenByNine},  // 1.7778 -> 1.77: the default
+                      ScreenCase{{2160, 1080}, kLandscape, kEighteenByNine},  // 2.00
+                      ScreenCase{{1920, 1200}, kLandscape, kSixteenByTen},    // 1.60
+                      ScreenCase{{2048, 1536}, kLandscape, kFourByThree},     // 1.33
+                      ScreenCase{{1440, 960}, kLandscape, kThreeByTwo},       // 1.50
+                      ScreenCase{{1000, 1000}, kPortrait, kSixteenByNine}));  // not in the table
 
 TEST_F(UIRootScalerTest, TheSafeAreaAddsTwoHundredAndTheWidthNeverChanges) {
   EXPECT_EQ(ReferenceOn({1080, 2160}, kPortrait, true), glm::vec2(kReferenceWidth, 1200));
@@ -123,8 +123,7 @@ TEST_F(UIRootScalerTest, AWindowThatChangesShapeIsFittedAgain) {
   ReferenceOn({1080, 1920}, kPortrait);
   platform::screen::Set({{1080, 2160}, 1.0f});
   engine_.RunFrame();
-  EXPECT_EQ(engine_.Find("Root")->GetComponent<Canvas>()->referenceResolution().y,
-            kEighteenByNine);
+  EXPECT_EQ(engine_.Find("Root")->GetComponent<Canvas>()->referenceResolution().y, kEighteenByNine);
 }
 
 TEST_F(UIRootScalerTest, StartingSwitchesTheLogOn) {
