@@ -12,7 +12,6 @@
 #include "platform/text_label.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input.h"
-#include "platform/ui/ui_camera.h"
 #include "platform/ui/ui_system.h"
 #include "platform/video/display.h"
 
@@ -70,9 +69,9 @@ TEST_P(AdsRenderTest, BannerInterstitialAndRewardedVideo) {
   interstitial->Show();
   Look("interstitial");
   // Closed through its close control, as a person would.
-  auto* close = ads::FindAdCloseControl(engine_);
-  ASSERT_NE(close, nullptr);
-  const glm::vec2 onClose = platform::ui::LocalPointToScreenPoint(*close, {-22, -22}, nullptr);
+  const auto onCloseAt = ads::AdCloseControlScreenPoint(engine_);
+  ASSERT_TRUE(onCloseAt);
+  const glm::vec2 onClose = *onCloseAt;
   platform::input::InjectPress(onClose);
   engine_.RunFrame();
   platform::input::InjectRelease(onClose);

@@ -36,6 +36,19 @@ class ClickCounter : public platform::Component, public platform::ui::IPointerCl
   int clicks = 0;
 };
 
+// What the game's own code hears of the frame's input.
+class InputListener : public platform::Component {
+ public:
+  int backKeys = 0;
+  int presses = 0;
+
+ protected:
+  void Update() override {
+    backKeys += input::BackKeyDown() ? 1 : 0;
+    presses += input::PrimaryButtonDown() ? 1 : 0;
+  }
+};
+
 class DesktopAdsTest : public ::testing::Test {
  protected:
   DesktopAdsTest() {
@@ -47,6 +60,7 @@ class DesktopAdsTest : public ::testing::Test {
         platform::ui::RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     button.AddComponent<platform::ui::Graphic>();
     gameButton_ = &button.AddComponent<ClickCounter>();
+    listener_ = &game.AddComponent<InputListener>();
   }
   ~DesktopAdsTest() override { input::Reset(); }
 
@@ -75,6 +89,7 @@ class DesktopAdsTest : public ::testing::Test {
   platform::Engine engine_;
   platform::ui::UiSystem ui_{engine_, {1080, 1920}};
   ClickCounter* gameButton_ = nullptr;
+  InputListener* listener_ = nullptr;
 };
 
 TEST_F(DesktopAdsTest, TheBannerLoadsAfterItsTimeAndLiesAlongTheBottomEdge) {
@@ -117,12 +132,15 @@ TEST_F(DesktopAdsTest, AnInterstitialTakesEveryPressUntilItsCloseControlIsPresse
   ad->Show();
   EXPECT_TRUE(service->FullScreenAdUp());
   ASSERT_NE(ads::FindAdCloseControl(engine_), nullptr);
+  EXPECT_EQ(ads::AdCloseControlScreenPoint(engine_), kOnClose);
   Tap(kMidScreen);
   EXPECT_EQ(gameButton_->clicks, 0);
   Tap(kOnClose);
   EXPECT_EQ(closed, 1);
+  EXPECT_EQ(listener_->presses, 0);  // neither press reached the game
   EXPECT_FALSE(service->FullScreenAdUp());
   EXPECT_EQ(ads::FindAdCloseControl(engine_), nullptr);
+  EXPECT_FALSE(ads::AdCloseControlScreenPoint(engine_));
   EXPECT_EQ(fullScreen, (std::vector<bool>{true, false}));
   EXPECT_FALSE(ad->IsLoaded());  // used up by its showing
   Tap(kMidScreen);
@@ -146,6 +164,23 @@ TEST_F(DesktopAdsTest, TheRewardedVideoRewardsWhenItsBarIsFullAndClosesAfter) {
   EXPECT_EQ(events, (std::vector<std::string>{"loaded", "rewarded"}));
   Tap(kOnClose);
   EXPECT_EQ(events, (std::vector<std::string>{"loaded", "rewarded", "closed"}));
+}
+
+TEST_F(DesktopAdsTest, TheBackKeyClosesAFullScreenAdAndTheGameNeverHearsIt) {
+  auto service = Service();
+  auto ad = service->CreateInterstitial("unit");
+  int closed = 0;
+  ad->OnAdClosed += [&] { ++closed; };
+  ad->LoadAd({});
+  engine_.RunFor(kLoad + 0.05);
+  ad->Show();
+  input::InjectBackKey();
+  engine_.RunFrame();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(listener_->backKeys, 0);
+  input::InjectBackKey();
+  engine_.RunFrame();
+  EXPECT_EQ(listener_->backKeys, 1);
 }
 
 TEST_F(DesktopAdsTest, AVideoClosedEarlyEarnsNothing) {

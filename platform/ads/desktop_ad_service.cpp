@@ -16,8 +16,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/ui_tree.h"
 
 namespace platform::ads {
 namespace {
@@ -158,7 +160,8 @@ struct DesktopAdService::Impl {
   std::function<void()> onClosed;    // the closing event of the ad that is up
   std::function<void()> onRewarded;  // the video's reward, until it is raised
   int64_t videoStart = 0;
-  Worker worker;  // last: its thread goes first
+  std::shared_ptr<bool> heldByAd = std::make_shared<bool>(false);  // a full-screen ad holds input
+  Worker worker;                                                   // last: its thread goes first
 };
 
 namespace {
@@ -381,6 +384,8 @@ void DesktopAdService::Impl::Step() {
   }
   if (!due.empty() && host && host->HasVirtualClock()) worker.Flush();
 
+  // The back key closes a full-screen ad, as on a phone; the game below never hears it.
+  if (up != FullScreen::None && input::BackKeyDownEvenIfHeld()) CloseFullScreen();
   if (up == FullScreen::Video && progressFill) {
     const double seconds = NanosToSeconds(now - videoStart);
     const float progress =
@@ -408,6 +413,8 @@ void DesktopAdService::Impl::OpenFullScreen(FullScreen kind, const std::string& 
   fullScreenObject->Find("Progress")->SetActive(kind == FullScreen::Video);
   if (progressFill) progressFill->transform().EnsureRect().anchorMax.x = 0.0f;
   fullScreenObject->SetActive(true);
+  *heldByAd = true;
+  input::SetHeld(true);
   if (options.onFullScreen) options.onFullScreen(true);
 }
 
@@ -416,6 +423,16 @@ void DesktopAdService::Impl::CloseFullScreen() {
   up = FullScreen::None;
   onRewarded = nullptr;  // closed early: no reward
   if (fullScreenObject) fullScreenObject->SetActive(false);
+  *heldByAd = false;
+  // Released once this frame's updates are over: the press or key that closed the ad is not
+  // heard by the game, and a new ad opened meanwhile keeps the hold.
+  if (Engine* host = engine()) {
+    host->Realtime().Post([held = heldByAd] {
+      if (!*held) input::SetHeld(false);
+    });
+  } else {
+    input::SetHeld(false);
+  }
   if (options.onFullScreen) options.onFullScreen(false);
   if (onClosed) Raise(std::exchange(onClosed, nullptr));
 }
@@ -440,6 +457,7 @@ DesktopAdService::DesktopAdService(DesktopAdOptions options)
     : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 DesktopAdService::~DesktopAdService() {
+  if (impl_->up != Impl::FullScreen::None) input::SetHeld(false);
   // The overlay may outlive the service: its components stop calling in.
   if (impl_->overlay) {
     if (auto* driver = impl_->overlay->GetComponent<AdOverlayDriver>()) driver->Detach();
@@ -492,6 +510,18 @@ SceneObject* FindAdCloseControl(const Engine& engine) {
     if (close->activeInHierarchy()) return close;
   }
   return nullptr;
+}
+
+std::optional<glm::vec2> AdCloseControlScreenPoint(const Engine& engine) {
+  const SceneObject* close = FindAdCloseControl(engine);
+  if (!close) return std::nullopt;
+  std::optional<glm::vec2> centre;
+  ui::WalkCanvases(engine, [&](const ui::UiNode& node) {
+    if (node.object != close) return;
+    const glm::vec2 middle = (node.rect.min + node.rect.max) * 0.5f;
+    centre = glm::vec2(node.world * glm::vec4(middle, 0.0f, 1.0f));
+  });
+  return centre;
 }
 
 }  // namespace platform::ads

@@ -6,8 +6,9 @@
 // - An interstitial covers the whole screen until its close control is pressed.
 // - A rewarded video covers the whole screen with a progress bar; it rewards when the bar is
 //   full, and closes through its close control.
-// While a full-screen ad is up the game below takes no pointer input (the ad's backdrop takes
-// every press) and `onFullScreen` is told, so that the game's music can pause.
+// While a full-screen ad is up the game below takes no input (the ad's backdrop takes every
+// press, and the frame's input queries are held), the back key closes the ad, and
+// `onFullScreen` is told, so that the game's music can pause.
 //
 // Loading takes `loadSeconds` and fails with `failureChance`. A worker thread of the service's
 // own reads the creative and raises each event, which reaches the frame thread through the
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <random>
@@ -78,5 +80,8 @@ class DesktopAdService : public AdService, public std::enable_shared_from_this<D
 // The close control of the full-screen ad on screen (an interstitial or a rewarded video), or
 // nullptr when none is up. A click on it closes the ad, as a person's tap would.
 SceneObject* FindAdCloseControl(const Engine& engine);
+// Where to tap to close the full-screen ad on screen: the centre of its close control in screen
+// pixels (origin bottom left), or nothing when none is up.
+std::optional<glm::vec2> AdCloseControlScreenPoint(const Engine& engine);
 
 }  // namespace platform::ads
