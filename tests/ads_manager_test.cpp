@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -212,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DiagonalCase{{600, 800}, 1000.0f / 6.0f / 160.0f, 6.0f, "320x50"},
                       DiagonalCase{{600, 800}, 1000.0f / 6.01f / 160.0f, 6.01f, "468x60"},
                       DiagonalCase{{1080, 1920}, 2.75f, 5.006607f, "320x50"},
-                      DiagonalCase{{1536, 2048}, 2.0f, 8.0f, "468x60"}));
+                      DiagonalCase{{1536, 2048}, 2.0f, 8.0f, "468x60"},
+                      // A screen that reports no density measures as infinitely large.
+                      DiagonalCase{
+                          {1080, 1920}, 0.0f, std::numeric_limits<float>::infinity(), "468x60"}));
 
 TEST_F(AdsManagerTest, ExactlySixInchesIsNotMoreThanSix) {
   platform::screen::Set({{600, 800}, 1000.0f / 6.0f / 160.0f});
