@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/game.h"
 #include "core/game_components.h"
+#include "platform/ads/desktop_ad_service.h"
 #include "platform/audio/audio.h"
 #include "platform/log.h"
 #include "platform/video/display.h"
+#include "table/sound_manager.h"
 
 namespace Fenzo {
 
@@ -35,6 +38,15 @@ GameSession::GameSession(const SessionOptions& options) {
   }
   tweens_ = std::make_unique<platform::TweenRunner>(*engine_);
   RegisterGameComponents(engine_->Registry());
+  auto adOptions = platform::ads::DesktopAdOptions::FromEnvironment();
+  // The music holds its breath while a full-screen ad is up.
+  adOptions.onFullScreen = [](bool up) {
+    if (auto* sound = SoundManager::Instance()) {
+      sound->BgMusic().SetVolume(up ? 0.0f : Game::MUSICVOLUME);
+    }
+  };
+  ads_ = std::make_unique<platform::ads::ScopedService>(
+      platform::ads::DesktopAdService::Create(std::move(adOptions)));
 }
 
 GameSession::~GameSession() {

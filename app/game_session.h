@@ -1,13 +1,14 @@
 #pragma once
 // One run of the game's host: the engine, the interface (with or without a display) and the
-// tweens, with every component type registered. Headless runs use the virtual clock; a
-// window uses the wall clock.
+// tweens, with every component type registered, and the desktop's house ads as the advertising
+// service. Headless runs use the virtual clock; a window uses the wall clock.
 
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
+#include "platform/ads/ad_service.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "platform/ui/ui_system.h"
@@ -43,6 +44,7 @@ class GameSession {
   bool Load(const std::string& sceneName);
 
  private:
+  std::unique_ptr<platform::ads::ScopedService> ads_;  // outlives the scene that uses it
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::ui::UiSystem> ui_;
   std::unique_ptr<platform::TweenRunner> tweens_;

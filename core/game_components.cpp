@@ -1,5 +1,6 @@
 #include "core/game_components.h"
 
+#include "ads/ads_manager.h"
 #include "core/fenzo_game.h"
 #include "home/main_menu.h"
 #include "platform/ui/ui_components.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   RegisterTableComponents(registry);
   registry.Register<SoundManager>("SoundManager");
   registry.Register<MainMenu>("MainMenu");
+  registry.Register<AdsManager>("AdsManager");
 }
 
 }  // namespace Fenzo

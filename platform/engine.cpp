@@ -91,6 +91,7 @@ void Engine::RunFrame() {
 
   if (phases_.input) phases_.input();
   RunUpdates();
+  fromOtherThreads_->RunPosted();
   realtime_.RunDue(time_.realNanos);
   sequences_.StepFrame(time_.gameNanos, time_.frameCount);
   if (phases_.tweens) phases_.tweens();

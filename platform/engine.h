@@ -7,7 +7,8 @@
 //   2. input: pointer and key events are delivered
 //   3. updates: Start for components that have not started, then Update for every active,
 //      enabled component
-//   4. real-time continuations: due waits and cancelled waits resume
+//   4. real-time continuations: what other threads posted runs, then due waits and cancelled
+//      waits resume
 //   5. sequences: frame-stepped sequences whose wait is over resume
 //   6. tweens
 //   7. drawing
@@ -24,6 +25,7 @@
 
 #include "platform/clock.h"
 #include "platform/component_registry.h"
+#include "platform/frame_thread_queue.h"
 #include "platform/realtime.h"
 #include "platform/scene_object.h"
 #include "platform/sequence.h"
@@ -110,6 +112,8 @@ class Engine {
 
   ComponentRegistry& Registry() { return registry_; }
   RealtimeScheduler& Realtime() { return realtime_; }
+  // For other threads: what they post runs on this engine's frame thread.
+  const std::shared_ptr<FrameThreadQueue>& FromOtherThreads() const { return fromOtherThreads_; }
   SequenceRunner& Sequences() { return sequences_; }
   FramePhases& Phases() { return phases_; }
 
@@ -135,6 +139,7 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   FrameTime time_;
   RealtimeScheduler realtime_;
+  std::shared_ptr<FrameThreadQueue> fromOtherThreads_ = std::make_shared<FrameThreadQueue>();
   SequenceRunner sequences_;
   ComponentRegistry registry_;
   FramePhases phases_;

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the component types of the match table: card views, seat views, drop targets.
+// Registers the component types of the match table: card views, seat views, drop targets,
+// screen fitting, invisible touch areas and swipe detection.
 
 #include "platform/component_registry.h"
 

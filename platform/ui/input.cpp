@@ -13,6 +13,7 @@ struct State {
   bool primaryUp = false;
   bool primaryHeld = false;
   bool inputThisFrame = false;
+  bool held = false;
   glm::vec2 primaryPosition{0.0f};
   std::optional<int64_t> primaryFinger;  // the finger that drives the primary pointer
   std::vector<int64_t> fingersDown;      // fingers that count and are down
@@ -72,16 +73,26 @@ void UpdatePrimary(State& s, const Event& e) {
 }  // namespace
 
 bool BackKeyDown() {
-  return Current().backKeyDown;
+  return Current().backKeyDown && !Current().held;
 }
 bool PrimaryButtonDown() {
-  return Current().primaryDown;
+  return Current().primaryDown && !Current().held;
 }
 bool PrimaryButtonUp() {
-  return Current().primaryUp;
+  return Current().primaryUp && !Current().held;
 }
 bool PrimaryButtonHeld() {
-  return Current().primaryHeld;
+  return Current().primaryHeld && !Current().held;
+}
+
+void SetHeld(bool held) {
+  Current().held = held;
+}
+bool Held() {
+  return Current().held;
+}
+bool BackKeyDownEvenIfHeld() {
+  return Current().backKeyDown;
 }
 glm::vec2 PrimaryPosition() {
   return Current().primaryPosition;

@@ -39,6 +39,14 @@ glm::vec2 PrimaryPosition();
 void SetMultiTouchEnabled(bool enabled);
 bool MultiTouchEnabled();
 
+// While held (a full-screen ad is up) the queries above answer as if nothing happened: game
+// code sees no back key and no primary button change. The interface's pointer events still
+// flow, so what lies on top can be pressed.
+void SetHeld(bool held);
+bool Held();
+// The back key went down in this frame, held or not: for what holds the input.
+bool BackKeyDownEvenIfHeld();
+
 // Queues input for the next frame.
 void Inject(const Event& event);
 void InjectPress(glm::vec2 screenPoint, int64_t finger = 0);

@@ -29,5 +29,9 @@ inline int Height() {
 inline float Density() {
   return Current().density;
 }
+// Dots per inch, from the density: a density-independent unit is 1/160 inch.
+inline float DotsPerInch() {
+  return Current().density * 160.0f;
+}
 
 }  // namespace platform::screen
