@@ -8,6 +8,7 @@
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
+#include "platform/ads/desktop_ad_service.h"
 #include "platform/random.h"
 #include "platform/text_label.h"
 #include "platform/ui/input.h"
@@ -29,8 +30,9 @@ constexpr const char* kOpponentScore = "Dialogs/GameOver/OpponentSide/Score";
 constexpr const char* kPlayAgain = "Dialogs/GameOver/PlayAgain";
 constexpr const char* kExtraCardPrompt = "Overlay/ExtraCardCountdown";
 
-// A person reads the result for this long before playing again.
+// A person reads the result for this long before playing again, and an ad before closing it.
 constexpr double kResultReading = 3.0;
+constexpr double kAdReading = 2.0;
 
 bool Shown(platform::Engine& engine, const char* path) {
   platform::SceneObject* object = engine.Find(path);
@@ -99,10 +101,10 @@ class Run {
     const auto stored = PlayerPreferences::PlayerStats();
     std::printf(
         "%d matches: You won %d, Computer won %d, draws %d, stalled %d; %d stalemates broken; "
-        "%d drops made; %d pauses\n"
+        "%d drops made; %d pauses; %d ads closed\n"
         "stored statistics: EasyWins %d, MediumWins %d, HardWins %d, TotalPlayed %d\n",
         played, counts[0], counts[1], counts[2], counts[3], stalemates, bot_.dropsMade(), pauses_,
-        stored.EasyWins, stored.MediumWins, stored.HardWins, stored.TotalPlayed);
+        adsClosed_, stored.EasyWins, stored.MediumWins, stored.HardWins, stored.TotalPlayed);
     std::fflush(stdout);
     if (!stalledReason.empty()) {
       std::fprintf(stderr, "fenzo: a match did not end: %s\n", stalledReason.c_str());
@@ -122,6 +124,7 @@ class Run {
     engine_.RunFrame();
     const double now = session_.Now();
     MaybeShoot(now);
+    CloseFullScreenAd(now);
 #ifndef NDEBUG
     if (!fault_) {
       if (auto* game = FenzoGame::Instance()) fault_ = FindCardConservationFault(*game);
@@ -146,6 +149,21 @@ class Run {
     }
     saved_ = session_.display() && session_.display()->SaveFrame(*options_.screenshot);
     if (saved_) std::printf("screenshot %s at %.3f s\n", options_.screenshot->c_str(), now);
+  }
+
+  // A full-screen ad is read for a moment and closed through its close control.
+  void CloseFullScreenAd(double now) {
+    auto close = platform::ads::AdCloseControlScreenPoint(engine_);
+    if (!close) {
+      adSeenAt_.reset();
+      return;
+    }
+    if (!adSeenAt_) adSeenAt_ = now;
+    if (now - *adSeenAt_ < kAdReading) return;
+    platform::input::InjectPress(*close, 0);
+    platform::input::InjectRelease(*close, 0);
+    adSeenAt_.reset();
+    ++adsClosed_;
   }
 
   Outcome PlayOneMatch(double start) {
@@ -244,6 +262,8 @@ class Run {
   platform::random::Generator random_;
   std::optional<std::string> fault_;
   std::optional<double> shootAt_;
+  std::optional<double> adSeenAt_;
+  int adsClosed_ = 0;
   bool saved_ = false;
   bool wantedResultShown_ = false;
   int pauses_ = 0;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "core/match_pace.h"
@@ -74,6 +75,8 @@ void FenzoGame::GameOver(Player& winner) {
     draw = true;
   }
 
+  // Shown if interstitials are on and one is loaded; the result sequence does not wait for it.
+  if (auto* ads = AdsManager::instance.get()) ads->ShowInterstitial(false);
   _coroutine = StartSequence(LoadGameOverDialog(winner, draw));
   UpdatePlayerStats(winner, draw);
   // Counted now, not only when the scene is left: a match won just before the app is closed
