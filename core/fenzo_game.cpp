@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 #include "home/player_preferences.h"
+#include "platform/app_presence.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/ui/input.h"
@@ -81,6 +82,14 @@ void FenzoGame::Start() {
 }
 
 void FenzoGame::Update() {
+  // Looking away from a match in play pauses it as the pause control would; coming back
+  // finds the pause dialog up. What the match has counted is on the disk before the app may
+  // be killed in the background.
+  if (platform::presence::WentAwayThisFrame()) {
+    if (Game::gameState == Game::GameState::PreGame || Game::gameState == Game::GameState::InGame)
+      PauseGame();
+    SaveStats();
+  }
   HandleBackbutton();
 }
 

@@ -9,6 +9,8 @@
 
 #include "core/game.h"
 #include "home/player_preferences.h"
+#include "platform/app_presence.h"
+#include "platform/audio/audio.h"
 #include "platform/time.h"
 #include "platform/ui/input.h"
 #include "support/match_fixture.h"
@@ -254,6 +256,50 @@ TEST_F(PauseTest, APauseAfterGameOverOnlyLowersTheMusic) {
   EXPECT_FALSE(Shown(kPauseDialog));
   EXPECT_EQ(Game::gameState, Game::GameState::PostGame);
   EXPECT_EQ(MusicVolumes(), std::vector<std::string>{"volume 1 0.375"});
+}
+
+// Looking away pauses a match in play as the pause control would; the dialog waits on return.
+TEST_F(PauseTest, LeavingTheWindowPausesTheMatchAndComingBackFindsTheDialog) {
+  StartStillPlay();
+  platform::presence::NoteAway(false);
+  RunFrame();
+  EXPECT_EQ(Game::gameState, Game::GameState::Pause);
+  EXPECT_TRUE(Shown(kPauseDialog));
+  platform::presence::NoteBack();
+  RunFor(1.0);
+  EXPECT_EQ(Game::gameState, Game::GameState::Pause) << "the player resumes, not the window";
+  EXPECT_TRUE(Shown(kPauseDialog));
+  // A second look away while paused changes nothing.
+  platform::presence::NoteAway(false);
+  RunFrame();
+  EXPECT_EQ(Game::gameState, Game::GameState::Pause);
+}
+
+// A back end that only notes whether it is silenced.
+struct SilenceNotes : platform::audio::Backend {
+  void PlayOneShot(const std::string&, float) override {}
+  bool Preload(const std::string&) override { return true; }
+  platform::audio::SourceId CreateSource() override { return 1; }
+  void ReleaseSource(platform::audio::SourceId) override {}
+  void PlaySource(platform::audio::SourceId, const std::string&, float, bool) override {}
+  void StopSource(platform::audio::SourceId) override {}
+  void SetSourceVolume(platform::audio::SourceId, float) override {}
+  bool SourcePlaying(platform::audio::SourceId) const override { return false; }
+  void SetSilenced(bool silenced) override { notes.push_back(silenced); }
+  std::vector<bool> notes;
+};
+
+TEST(PresenceTest, OnlyAGameOutOfSightIsSilenced) {
+  auto backend = std::make_shared<SilenceNotes>();
+  platform::audio::ScopedBackend installed(backend);
+  platform::presence::Reset();
+  platform::presence::NoteAway(false);  // another window took the focus: still heard
+  platform::presence::NoteBack();
+  platform::presence::NoteAway(true);  // minimised
+  EXPECT_TRUE(platform::presence::OutOfSight());
+  platform::presence::NoteBack();
+  EXPECT_EQ(backend->notes, (std::vector<bool>{true, false}));
+  platform::presence::Reset();
 }
 
 // While the dialog is up nothing under it takes a finger.

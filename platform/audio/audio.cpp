@@ -23,7 +23,7 @@ class SilentBackend final : public Backend {
 
 struct State {
   std::shared_ptr<Backend> installed;
-  std::shared_ptr<Backend> device;  // the device, or silence when it could not be opened
+  std::shared_ptr<Backend> device;           // the device, or silence when it could not be opened
   std::shared_ptr<DeferredDevice> deferred;  // the device's stand-in until it may open
 };
 
@@ -47,6 +47,10 @@ std::shared_ptr<Backend> Current() {
     if (!state.device) state.device = MakeSilentBackend();
   }
   return state.device;
+}
+
+void SetSilenced(bool silenced) {
+  if (auto backend = Current()) backend->SetSilenced(silenced);
 }
 
 void PlayOneShot(const std::string& clip, float volume) {

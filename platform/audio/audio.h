@@ -36,6 +36,8 @@ class Backend {
   virtual void StopSource(SourceId source) = 0;
   virtual void SetSourceVolume(SourceId source, float volume) = 0;
   virtual bool SourcePlaying(SourceId source) const = 0;
+  // While silenced nothing is heard; what plays goes on from where it was when it ends.
+  virtual void SetSilenced(bool /*silenced*/) {}
 };
 
 // The back end game audio goes to now.
@@ -43,6 +45,9 @@ std::shared_ptr<Backend> Current();
 
 // Plays a one-shot on the current back end; an empty clip name plays nothing.
 void PlayOneShot(const std::string& clip, float volume);
+
+// Silences the current back end while the app is out of sight (minimised, in the background).
+void SetSilenced(bool silenced);
 
 // Reads a clip ahead of its first play on the current back end; an empty name does nothing.
 void Preload(const std::string& clip);

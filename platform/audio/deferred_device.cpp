@@ -9,6 +9,7 @@ void DeferredDevice::Open() {
   if (target_) return;
   target_ = opener_();
   if (!target_) target_ = MakeSilentBackend();
+  if (silenced_) target_->SetSilenced(true);
   for (auto& clip : preloads_) target_->Preload(clip);
   preloads_.clear();
   for (auto& [id, waiting] : waitingSources_) {
@@ -87,6 +88,11 @@ bool DeferredDevice::SourcePlaying(SourceId source) const {
   }
   auto it = waitingSources_.find(source);
   return it != waitingSources_.end() && it->second.playing;
+}
+
+void DeferredDevice::SetSilenced(bool silenced) {
+  silenced_ = silenced;
+  if (target_) target_->SetSilenced(silenced);
 }
 
 }  // namespace platform::audio

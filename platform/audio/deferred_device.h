@@ -32,6 +32,7 @@ class DeferredDevice final : public Backend {
   void StopSource(SourceId source) override;
   void SetSourceVolume(SourceId source, float volume) override;
   bool SourcePlaying(SourceId source) const override;
+  void SetSilenced(bool silenced) override;
 
   // One-shots asked for longer ago than this when the device opens are not played late.
   static constexpr double kLateOneShotSeconds = 0.3;
@@ -58,6 +59,7 @@ class DeferredDevice final : public Backend {
   SourceId lastId_ = 0;
   std::map<SourceId, WaitingSource> waitingSources_;
   std::map<SourceId, SourceId> deviceIds_;
+  bool silenced_ = false;
 };
 
 }  // namespace platform::audio

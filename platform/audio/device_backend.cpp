@@ -110,6 +110,14 @@ class DeviceBackend final : public Backend {
     }
   }
 
+  void SetSilenced(bool silenced) override {
+    if (silenced) {
+      Mix_Pause(-1);
+    } else {
+      Mix_Resume(-1);
+    }
+  }
+
   bool SourcePlaying(SourceId source) const override {
     auto found = sourceChannels_.find(source);
     return found != sourceChannels_.end() && found->second >= 0 && Mix_Playing(found->second);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/app_presence.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_tree.h"
@@ -57,6 +58,7 @@ void UiSystem::RunInput() {
     display_->PollEvents(engine_);
     events_.SetDragThreshold(kDragThresholdAtDensity1 * screen::Density());
   }
+  presence::BeginFrame();
   std::vector<input::Event> events = input::BeginFrame();
   FitCanvases();
   for (const input::Event& event : events) events_.Process(event);

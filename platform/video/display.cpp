@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app_presence.h"
 #include "platform/log.h"
 #include "platform/ui/screen.h"
 #include "platform/video/clip_cache.h"
@@ -285,6 +286,18 @@ void Display::PollEvents(Engine& engine) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->UpdateSize();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) impl_->mustDraw = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) presence::NoteAway(false);
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) presence::NoteAway(true);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          presence::NoteBack();
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        presence::NoteAway(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        presence::NoteBack();
         break;
       case SDL_RENDER_TARGETS_RESET:
         impl_->mustDraw = true;

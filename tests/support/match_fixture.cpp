@@ -10,6 +10,7 @@
 #include "home/player_preferences.h"
 #include "platform/assets.h"
 #include "platform/kv_store.h"
+#include "platform/app_presence.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_camera.h"
@@ -99,6 +100,7 @@ MatchFixture::MatchFixture() {
   Fenzo::PlayerPreferences::SaveSoundStatus(true);
   platform::log::SetEnabled(true);
   platform::input::Reset();
+  platform::presence::Reset();
   engine_ = std::make_unique<platform::Engine>(
       platform::EngineOptions{.virtualClock = true, .framesPerSecond = kFramesPerSecond});
   ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, kScreenPixels);
@@ -114,6 +116,7 @@ MatchFixture::~MatchFixture() {
   ui_.reset();
   engine_.reset();
   platform::input::Reset();
+  platform::presence::Reset();
   platform::screen::Reset();
   Fenzo::FenzoGame::instance = nullptr;
   platform::assets::SetRoot("");
