@@ -200,6 +200,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->videoStarted = true;
+  // Desktop SDL starts with text entry on; here a text field turns it on with its focus.
+  input::StopTextInput();
   if (TTF_Init() != 0) {
     log::Write(std::string("No text drawing: ") + TTF_GetError());
     return nullptr;
