@@ -76,4 +76,15 @@ std::size_t CountGraphemes(std::string_view utf8) {
   return GraphemeBoundaries(utf8).size() - 1;
 }
 
+bool IsRightToLeft(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    DecodedCodePoint d = DecodeUtf8(utf8, i);
+    i += d.length;
+    UCharDirection direction = u_charDirection(static_cast<UChar32>(d.codePoint));
+    if (direction == U_LEFT_TO_RIGHT) return false;
+    if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC) return true;
+  }
+  return false;
+}
+
 }  // namespace platform::unicode

@@ -45,4 +45,8 @@ std::vector<std::size_t> GraphemeBoundaries(std::string_view utf8,
 // How many user-perceived characters the text has.
 std::size_t CountGraphemes(std::string_view utf8);
 
+// Whether a paragraph of this text reads right to left: its first letter with a strong
+// direction is Hebrew, Arabic or the like (the Unicode bidirectional algorithm's rule).
+bool IsRightToLeft(std::string_view utf8);
+
 }  // namespace platform::unicode
