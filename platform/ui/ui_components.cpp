@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/ui/vector_clip.h"
 
@@ -24,6 +25,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<VectorClip>("VectorClip");
   registry.Register<InputField>("InputField");
   registry.Register<RectMask>("RectMask");
+  registry.Register<ScrollRect>("ScrollRect");
 }
 
 }  // namespace platform::ui
