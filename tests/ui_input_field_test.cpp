@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_system.h"
 #include "platform/unicode.h"
+#include "platform/video/text_measure.h"
 
 namespace {
 
@@ -107,6 +109,33 @@ TEST(EditableText, TypingAndPastingStopAtTheLimitInCharactersAndStayOnOneLine) {
             "a\xEF\xBF\xBD"
             "b")
       << "ill-formed bytes shown, controls dropped";
+}
+
+TEST(TextMeasure, CaretStopsAndCharactersFollowTheWritingDirection) {
+  auto measure = [](const std::string& text) {
+    return platform::video::MeasureLine(platform::ui::kDefaultFont, 48, text);
+  };
+  auto latin = measure("abc");
+  ASSERT_EQ(latin.x.size(), 4u);
+  EXPECT_EQ(latin.x.front(), 0);
+  EXPECT_EQ(latin.x.back(), latin.width);
+  EXPECT_TRUE(std::is_sorted(latin.x.begin(), latin.x.end()));
+
+  auto hebrew = measure(kShalom);
+  ASSERT_EQ(hebrew.x.size(), 5u);
+  EXPECT_EQ(hebrew.x.front(), hebrew.width) << "the first letter is at the right";
+  EXPECT_EQ(hebrew.x.back(), 0);
+  EXPECT_TRUE(std::is_sorted(hebrew.x.rbegin(), hebrew.x.rend()));
+
+  // "Dana", a Hebrew name and a number: shown as Dana 42 and the name read from the right.
+  auto mixed = measure("Dana \xD7\x93\xD7\xA0\xD7\x94 42");
+  ASSERT_EQ(mixed.graphemes.size(), 11u);
+  auto& g = mixed.graphemes;
+  for (const auto& extent : g) EXPECT_GT(extent.right, extent.left);
+  EXPECT_LE(g[3].right, g[9].left) << "Dana before the number";
+  EXPECT_LE(g[9].right, g[10].left) << "4 before 2";
+  EXPECT_LE(g[10].right, g[7].left) << "the number left of the name";
+  EXPECT_LE(g[6].right, g[5].left) << "the name's first letter rightmost";
 }
 
 // A field in the middle of a 1080 x 1920 screen (a canvas unit is a pixel), made from a scene

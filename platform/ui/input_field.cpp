@@ -241,6 +241,12 @@ void InputField::Layout() {
     stops_.resize(measured.x.size());
     for (size_t i = 0; i < stops_.size(); ++i)
       stops_[i] = static_cast<float>(measured.x[i]) / perUnit;
+    extents_.resize(measured.graphemes.size());
+    for (size_t i = 0; i < extents_.size(); ++i) {
+      extents_[i] = glm::vec2(static_cast<float>(measured.graphemes[i].left),
+                              static_cast<float>(measured.graphemes[i].right)) /
+                    perUnit;
+    }
     textWidth_ = static_cast<float>(measured.width) / perUnit;
     lineHeight_ = static_cast<float>(measured.height) / perUnit;
     layoutDirty_ = false;
@@ -289,11 +295,13 @@ void InputField::Layout() {
   auto addSpans = [&](size_t begin, size_t end, float low, float high, const Color& color) {
     float spanLow = 0.0f;
     float spanHigh = -1.0f;
-    for (size_t i = begin; i < end && i + 1 < stops_.size(); ++i) {
-      float a = textLeft_ + std::min(stops_[i], stops_[i + 1]);
-      float b = textLeft_ + std::max(stops_[i], stops_[i + 1]);
-      if (spanHigh >= spanLow && std::abs(a - spanHigh) < 0.5f) {
-        spanHigh = b;
+    for (size_t i = begin; i < end && i < extents_.size(); ++i) {
+      float a = textLeft_ + extents_[i].x;
+      float b = textLeft_ + extents_[i].y;
+      bool touches = spanHigh >= spanLow && a <= spanHigh + 0.5f && b >= spanLow - 0.5f;
+      if (touches) {
+        spanLow = std::min(spanLow, a);
+        spanHigh = std::max(spanHigh, b);
         continue;
       }
       if (spanHigh > spanLow) mesh.AddQuad(Rect{{spanLow, low}, {spanHigh, high}}, color);

@@ -120,6 +120,7 @@ class InputField : public Component,
   Ref<InputFieldOverlay> overlay_;
   // The laid-out line: caret stops in the label's units from its left edge, and its width.
   std::vector<float> stops_;
+  std::vector<glm::vec2> extents_;  // each grapheme's left and right edge, the same way
   float textWidth_ = 0.0f;
   float lineHeight_ = 0.0f;
   float textLeft_ = 0.0f;  // where the text starts in the label's own space

@@ -504,6 +504,7 @@ CaretStops MeasureCaretStops(FontCache& fonts, const std::string& fontName, int 
   }
   std::vector<size_t> bounds = GraphemeBoundaries(text);
   stops.x.assign(bounds.size(), 0);
+  stops.graphemes.assign(bounds.size() - 1, CaretStops::Extent{});
   if (text.empty()) return stops;
   stops.width = LayOutLine(font, text).width;
 
@@ -550,6 +551,10 @@ CaretStops MeasureCaretStops(FontCache& fonts, const std::string& fontName, int 
     for (size_t b = first; b < bounds.size() && bounds[b] <= run.start + run.length; ++b) ++inside;
     bool byPrefix = inside <= kMaxPrefixMeasured;
     int sum = 0;
+    int previousAt = 0;
+    auto scaled = [&](int value) {
+      return static_cast<int>(std::lround(static_cast<float>(value) * scale));
+    };
     for (size_t b = first; b < bounds.size() && bounds[b] <= run.start + run.length; ++b) {
       size_t offset = bounds[b] - run.start;
       int prefix = 0;
@@ -567,7 +572,13 @@ CaretStops MeasureCaretStops(FontCache& fonts, const std::string& fontName, int 
       // A boundary is the trailing edge of the grapheme before it: the run holding that
       // grapheme decides, and the run of the first grapheme for the boundary at 0.
       bool owns = bounds[b] == 0 ? run.start == 0 : bounds[b] > run.start;
-      if (owns) stops.x[b] = static_cast<int>(std::lround(static_cast<float>(at) * scale));
+      if (owns) stops.x[b] = scaled(at);
+      // The grapheme that ends here lies between this edge and the previous one.
+      if (b > first) {
+        stops.graphemes[b - 1] = {scaled(std::min(at, previousAt)),
+                                  scaled(std::max(at, previousAt))};
+      }
+      previousAt = at;
     }
   }
   return stops;

@@ -43,6 +43,13 @@ TextRaster RenderText(FontCache& fonts, const TextRequest& request);
 // first stop is at the right. `utf8` is well-formed and holds no control characters.
 struct CaretStops {
   std::vector<int> x{0};
+  // Where each grapheme itself is drawn, left and right edge: in mixed-direction text its
+  // caret stops need not be its edges (for selections).
+  struct Extent {
+    int left = 0;
+    int right = 0;
+  };
+  std::vector<Extent> graphemes;
   int width = 0;   // of the whole line
   int height = 0;  // of the font's line
 };
