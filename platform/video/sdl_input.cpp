@@ -102,6 +102,13 @@ std::optional<input::Event> TranslateInput(const SDL_Event& event, glm::ivec2 pi
       e.cursor = event.edit.start;
       return e;
     }
+    case SDL_TEXTEDITING_EXT: {
+      // A composition longer than the plain event holds; its text is freed by the caller.
+      input::Event e{EventKind::Composition, PointerSource::Mouse};
+      e.text = event.editExt.text ? event.editExt.text : "";
+      e.cursor = event.editExt.start;
+      return e;
+    }
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
       float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
