@@ -214,13 +214,14 @@ class UiInputField : public ::testing::Test {
     return glm::vec2(t.WorldMatrix() * glm::vec4(labelX, 0, 0, 1)).x;
   }
 
+  // Before the engine: the field's end of edit is heard as the engine takes it down.
+  std::vector<std::string> changes_;
+  std::vector<std::string> ended_;
   platform::Engine engine_;
   platform::ui::UiSystem ui_{engine_, {1080, 1920}};
   InputField* field_ = nullptr;
   TextLabel* text_ = nullptr;
   TextLabel* placeholder_ = nullptr;
-  std::vector<std::string> changes_;
-  std::vector<std::string> ended_;
 };
 
 TEST_F(UiInputField, APressFocusesTheFieldAndTurnsTextEntryOnAPressElsewhereEndsTheEdit) {

@@ -57,7 +57,8 @@ class InputField : public Component,
 
   // Called with the text after every change the user makes (typing, deleting, pasting).
   void AddOnValueChanged(Listener listener) { onValueChanged_.push_back(std::move(listener)); }
-  // Called with the text when the field loses the focus (Enter, a press elsewhere, hidden).
+  // Called with the text when the field loses the focus (Enter, a press elsewhere, the field
+  // hidden or destroyed).
   void AddOnEndEdit(Listener listener) { onEndEdit_.push_back(std::move(listener)); }
 
   bool isFocused() const { return focused_; }
