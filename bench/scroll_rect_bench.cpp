@@ -58,7 +58,7 @@ std::string Scene() {
              "components": [{"type": "TextLabel", "fields": {
                 "text": ")" +
          paragraph + R"(", "fontSize": 44, "alignment": 0, "wrap": true,
-                "color": {"color": "#ffffff"}}}]})" +
+                "color": {"color": "#202020"}}}]})" +
          tiles + R"(]}]}]}]})";
 }
 
