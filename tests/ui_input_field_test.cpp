@@ -152,7 +152,8 @@ constexpr const char* kScene = R"({"objects": [{
        {"type": "InputField", "fields": {
           "textComponent": {"ref": "Canvas/NameField/TextArea/Text"},
           "placeholder": {"ref": "Canvas/NameField/TextArea/Placeholder"},
-          "characterLimit": 12, "contentType": 0}}],
+          "characterLimit": 12, "contentType": 0,
+          "onEndEdit": {"ref": "Canvas/Form", "call": "NameEdited"}}}],
      "children": [
        {"name": "TextArea",
         "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
@@ -173,7 +174,20 @@ constexpr const char* kScene = R"({"objects": [{
     {"name": "Elsewhere",
      "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
               "pos": [0, -600], "size": [300, 120]},
-     "components": [{"type": "Graphic"}]}]}]})";
+     "components": [{"type": "Graphic"}]},
+    {"name": "Form", "components": [{"type": "NameForm"}]}]}]})";
+
+// What a dialog's controller does with the field: its operations, bound in the scene, read it.
+class NameForm : public platform::Component {
+ public:
+  static void DeclareFields(platform::Fields<NameForm>& f) {
+    f.Operation("NameEdited", &NameForm::NameEdited);
+  }
+  void NameEdited() {
+    edited.push_back(gameObject().parent()->Find("NameField")->GetComponent<InputField>()->text());
+  }
+  std::vector<std::string> edited;
+};
 
 class UiInputField : public ::testing::Test {
  protected:
@@ -185,6 +199,7 @@ class UiInputField : public ::testing::Test {
   UiInputField() {
     input::Reset();
     platform::ui::RegisterUiComponents(engine_.Registry());
+    engine_.Registry().Register<NameForm>("NameForm");
     engine_.LoadSceneFromText("Field", kScene);
     field_ = engine_.Find("Canvas/NameField")->GetComponent<InputField>();
     text_ = engine_.Find("Canvas/NameField/TextArea/Text")->GetComponent<TextLabel>();
@@ -238,6 +253,9 @@ TEST_F(UiInputField, APressFocusesTheFieldAndTurnsTextEntryOnAPressElsewhereEnds
   EXPECT_FALSE(field_->isFocused());
   EXPECT_FALSE(input::TextInputActive()) << "the on-screen keyboard hides";
   EXPECT_EQ(ended_, std::vector<std::string>{"Ana"});
+  EXPECT_EQ(engine_.Find("Canvas/Form")->GetComponent<NameForm>()->edited,
+            std::vector<std::string>{"Ana"})
+      << "the scene's action too";
   Type("x");
   EXPECT_EQ(field_->text(), "Ana") << "text goes only to a focused field";
 }

@@ -113,6 +113,7 @@ void InputField::OnDeselect() {
   editor_.MoveTo(editor_.caret(), false);
   layoutDirty_ = true;
   input::StopTextInput();
+  onEndEditAction_();
   std::string text = editor_.text();
   for (auto listeners = onEndEdit_; auto& listener : listeners) listener(text);
 }
@@ -120,6 +121,7 @@ void InputField::OnDeselect() {
 void InputField::Changed() {
   layoutDirty_ = true;
   blinkClock_ = 0.0;
+  onValueChangedAction_();
   std::string text = editor_.text();
   for (auto listeners = onValueChanged_; auto& listener : listeners) listener(text);
 }

@@ -55,10 +55,11 @@ class InputField : public Component,
   ContentType contentType() const { return contentType_; }
   void SetContentType(ContentType type) { contentType_ = type; }
 
-  // Called with the text after every change the user makes (typing, deleting, pasting).
+  // After every change the user makes (typing, deleting, pasting): the scene's action
+  // "onValueChanged" (an operation that reads text()), then the listeners added here.
   void AddOnValueChanged(Listener listener) { onValueChanged_.push_back(std::move(listener)); }
-  // Called with the text when the field loses the focus (Enter, a press elsewhere, the field
-  // hidden or destroyed).
+  // When the field loses the focus (Enter, a press elsewhere, the field hidden or destroyed):
+  // the scene's action "onEndEdit", then the listeners added here.
   void AddOnEndEdit(Listener listener) { onEndEdit_.push_back(std::move(listener)); }
 
   bool isFocused() const { return focused_; }
@@ -85,7 +86,9 @@ class InputField : public Component,
         .Add("characterLimit", &InputField::characterLimit_)
         .Add("contentType", &InputField::contentType_)
         .Add("caretColor", &InputField::caretColor_)
-        .Add("selectionColor", &InputField::selectionColor_);
+        .Add("selectionColor", &InputField::selectionColor_)
+        .Add("onValueChanged", &InputField::onValueChangedAction_)
+        .Add("onEndEdit", &InputField::onEndEditAction_);
   }
 
   // Seconds the caret shows, then hides, while focused.
@@ -126,6 +129,8 @@ class InputField : public Component,
   float lineHeight_ = 0.0f;
   float textLeft_ = 0.0f;  // where the text starts in the label's own space
   float scroll_ = 0.0f;
+  Action onValueChangedAction_;
+  Action onEndEditAction_;
   std::vector<Listener> onValueChanged_;
   std::vector<Listener> onEndEdit_;
 };
