@@ -1,6 +1,8 @@
 #include "platform/unicode.h"
 
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -44,6 +46,45 @@ std::string ToValidUtf8(std::string_view bytes) {
     offset += decoded.length;
   }
   return out;
+}
+
+std::vector<std::size_t> GraphemeBoundaries(std::string_view utf8, std::size_t maxGraphemes) {
+  std::vector<std::size_t> bounds{0};
+  if (utf8.empty()) return bounds;
+  // ICU reads the UTF-8 in place and reports byte offsets: no copy of a long pasted text.
+  UErrorCode error = U_ZERO_ERROR;
+  UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &error);
+  UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &error);
+  if (U_SUCCESS(error)) ubrk_setUText(it, text, &error);
+  if (U_FAILURE(error)) {
+    for (std::size_t i = 0; i < utf8.size();) {
+      i += DecodeUtf8(utf8, i).length;
+      bounds.push_back(i);
+    }
+  } else {
+    for (int32_t b = ubrk_next(it); b != UBRK_DONE && bounds.size() <= maxGraphemes;
+         b = ubrk_next(it)) {
+      bounds.push_back(static_cast<std::size_t>(b));
+    }
+  }
+  if (it) ubrk_close(it);
+  utext_close(text);
+  return bounds;
+}
+
+std::size_t CountGraphemes(std::string_view utf8) {
+  return GraphemeBoundaries(utf8).size() - 1;
+}
+
+bool IsRightToLeft(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    DecodedCodePoint d = DecodeUtf8(utf8, i);
+    i += d.length;
+    UCharDirection direction = u_charDirection(static_cast<UChar32>(d.codePoint));
+    if (direction == U_LEFT_TO_RIGHT) return false;
+    if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC) return true;
+  }
+  return false;
 }
 
 }  // namespace platform::unicode

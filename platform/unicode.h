@@ -3,8 +3,10 @@
 // Text in the game is UTF-8 in std::string; ill-formed bytes are read as U+FFFD.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::unicode {
 
@@ -34,5 +36,17 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // `bytes` with every ill-formed sequence replaced by U+FFFD.
 std::string ToValidUtf8(std::string_view bytes);
+
+// Where the user-perceived characters (grapheme clusters: "é" as e + accent, an emoji with its
+// skin tone, a flag) of well-formed UTF-8 begin, as byte offsets, ending with text.size(). With
+// `maxGraphemes`, it ends after that many instead and the rest of a long text is not looked at.
+std::vector<std::size_t> GraphemeBoundaries(std::string_view utf8,
+                                            std::size_t maxGraphemes = SIZE_MAX);
+// How many user-perceived characters the text has.
+std::size_t CountGraphemes(std::string_view utf8);
+
+// Whether a paragraph of this text reads right to left: its first letter with a strong
+// direction is Hebrew, Arabic or the like (the Unicode bidirectional algorithm's rule).
+bool IsRightToLeft(std::string_view utf8);
 
 }  // namespace platform::unicode

@@ -1,5 +1,6 @@
 #include "platform/ui/event_system.h"
 
+#include "platform/ui/focus_events.h"
 #include "platform/ui/ui_camera.h"
 
 namespace platform::ui {
@@ -25,8 +26,33 @@ const PointerEventData* EventSystem::Pointer(int64_t pointerId) const {
   return it == pointers_.end() ? nullptr : &it->second;
 }
 
+void EventSystem::SetSelected(SceneObject* object) {
+  if (selected_.get() == object) return;
+  Ref<SceneObject> previous = selected_;
+  selected_ = RefTo(object);
+  Deliver<IDeselectHandler>(previous, [](auto& h) { h.OnDeselect(); });
+  Deliver<ISelectHandler>(selected_, [](auto& h) { h.OnSelect(); });
+}
+
 void EventSystem::Process(const input::Event& event) {
-  if (event.kind == input::EventKind::BackKey) return;
+  switch (event.kind) {
+    case input::EventKind::BackKey:
+      return;
+    case input::EventKind::Text:
+    case input::EventKind::Composition:
+    case input::EventKind::EditKey:
+      Deliver<ITextInputHandler>(selected_, [&](auto& h) { h.OnTextInput(event); });
+      return;
+    case input::EventKind::Wheel: {
+      auto hit = Raycast(engine_, event.position);
+      Ref<SceneObject> target =
+          RefTo(FindEventHandler<IScrollHandler>(hit ? hit->object : nullptr));
+      Deliver<IScrollHandler>(target, [&](auto& h) { h.OnScroll(event.position, event.scroll); });
+      return;
+    }
+    default:
+      break;
+  }
   int64_t id = event.source == input::PointerSource::Mouse ? kMousePointer : event.finger;
   switch (event.kind) {
     case input::EventKind::PointerDown:
@@ -38,7 +64,7 @@ void EventSystem::Process(const input::Event& event) {
     case input::EventKind::PointerUp:
       Release(id, event.position);
       break;
-    case input::EventKind::BackKey:
+    default:
       break;
   }
 }
@@ -65,6 +91,8 @@ void EventSystem::Press(int64_t id, glm::vec2 position) {
   data.pointerPress = RefTo(press ? press : click);
   data.pointerClick = RefTo(click);
   data.pointerDrag = RefTo(FindEventHandler<IDragHandler>(hit));
+  // The focus follows the press: to what it pressed, or away from where it was.
+  SetSelected(FindEventHandler<ISelectHandler>(hit));
   if (press) {
     Deliver<IPointerDownHandler>(data.pointerPress, [&](auto& h) { h.OnPointerDown(data); });
   }

@@ -31,6 +31,11 @@ class EventSystem {
   // Drops every pointer without further events (a scene change, the app going away).
   void Clear() { pointers_.clear(); }
 
+  // The object that has the focus and takes text input (focus_events.h); nullptr if none.
+  SceneObject* selected() const { return selected_.get(); }
+  // Moves the focus: the old object hears OnDeselect, then the new one OnSelect.
+  void SetSelected(SceneObject* object);
+
  private:
   void Press(int64_t id, glm::vec2 position);
   void Move(int64_t id, glm::vec2 position);
@@ -41,6 +46,7 @@ class EventSystem {
   Engine& engine_;
   float dragThreshold_ = kDragThresholdAtDensity1;
   std::map<int64_t, PointerEventData> pointers_;
+  Ref<SceneObject> selected_;
 };
 
 }  // namespace platform::ui

@@ -1,6 +1,10 @@
 #include "platform/ui/input.h"
 
+#include <SDL.h>
+
 #include <optional>
+
+#include "platform/ui/screen.h"
 
 namespace platform::input {
 namespace {
@@ -14,6 +18,8 @@ struct State {
   bool primaryHeld = false;
   bool inputThisFrame = false;
   bool held = false;
+  bool textInput = false;
+  std::string clipboard;
   glm::vec2 primaryPosition{0.0f};
   std::optional<int64_t> primaryFinger;  // the finger that drives the primary pointer
   std::vector<int64_t> fingersDown;      // fingers that count and are down
@@ -37,7 +43,9 @@ void Remove(std::vector<int64_t>& fingers, int64_t finger) {
 
 // Whether a touch event counts, under the multi-touch switch.
 bool Counts(State& s, const Event& e) {
-  if (e.source != PointerSource::Touch || e.kind == EventKind::BackKey) return true;
+  bool pointer = e.kind == EventKind::PointerDown || e.kind == EventKind::PointerMove ||
+                 e.kind == EventKind::PointerUp;
+  if (e.source != PointerSource::Touch || !pointer) return true;
   if (e.kind == EventKind::PointerDown) {
     if (!s.multiTouch && !s.fingersDown.empty()) return false;
     if (!Contains(s.fingersDown, e.finger)) s.fingersDown.push_back(e.finger);
@@ -120,6 +128,76 @@ void InjectRelease(glm::vec2 screenPoint, int64_t finger) {
 void InjectBackKey() {
   Inject({EventKind::BackKey, PointerSource::Mouse, 0, {}});
 }
+void InjectText(std::string utf8) {
+  Event e{EventKind::Text, PointerSource::Mouse};
+  e.text = std::move(utf8);
+  Inject(e);
+}
+void InjectComposition(std::string utf8, int cursor) {
+  Event e{EventKind::Composition, PointerSource::Mouse};
+  e.text = std::move(utf8);
+  e.cursor = cursor;
+  Inject(e);
+}
+void InjectEditKey(EditKey key, bool shift) {
+  Event e{EventKind::EditKey, PointerSource::Mouse};
+  e.key = key;
+  e.shift = shift;
+  Inject(e);
+}
+void InjectWheel(glm::vec2 screenPoint, glm::vec2 notches) {
+  Event e{EventKind::Wheel, PointerSource::Mouse, 0, screenPoint};
+  e.scroll = notches;
+  Inject(e);
+}
+
+namespace {
+bool HasVideo() {
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+}  // namespace
+
+void StartTextInput(glm::vec4 area) {
+  Current().textInput = true;
+  if (!HasVideo()) return;
+  SDL_Window* window = SDL_GetKeyboardFocus();
+  if (window && area.z > 0 && area.w > 0) {
+    // SDL wants window points from the top left.
+    int points = 0;
+    SDL_GetWindowSize(window, nullptr, &points);
+    float perPixel =
+        points > 0 ? static_cast<float>(points) / static_cast<float>(screen::Height()) : 1.0f;
+    float top = static_cast<float>(screen::Height()) - (area.y + area.w);
+    SDL_Rect rect{static_cast<int>(area.x * perPixel), static_cast<int>(top * perPixel),
+                  static_cast<int>(area.z * perPixel), static_cast<int>(area.w * perPixel)};
+    SDL_SetTextInputRect(&rect);
+  }
+  SDL_StartTextInput();
+}
+
+void StopTextInput() {
+  Current().textInput = false;
+  if (HasVideo()) SDL_StopTextInput();
+}
+
+bool TextInputActive() {
+  return Current().textInput;
+}
+
+std::string ClipboardText() {
+  if (HasVideo() && SDL_HasClipboardText()) {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+  }
+  return Current().clipboard;
+}
+
+void SetClipboardText(const std::string& utf8) {
+  Current().clipboard = utf8;
+  if (HasVideo()) SDL_SetClipboardText(utf8.c_str());
+}
 
 std::vector<Event> BeginFrame() {
   State& s = Current();
@@ -133,7 +211,8 @@ std::vector<Event> BeginFrame() {
     if (!Counts(s, e)) continue;
     if (e.kind == EventKind::BackKey) {
       s.backKeyDown = true;
-    } else {
+    } else if (e.kind == EventKind::PointerDown || e.kind == EventKind::PointerMove ||
+               e.kind == EventKind::PointerUp) {
       UpdatePrimary(s, e);
     }
     counted.push_back(e);
@@ -146,6 +225,7 @@ bool InputThisFrame() {
 }
 
 void Reset() {
+  if (Current().textInput) StopTextInput();
   Current() = State{};
 }
 

@@ -10,18 +10,47 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 namespace platform::input {
 
-enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey };
+// Text and editing keys go to the focused text field (EventSystem::selected()).
+enum class EventKind {
+  PointerDown,
+  PointerMove,
+  PointerUp,
+  BackKey,
+  Text,         // committed text, typed or from an input method: `text`
+  Composition,  // an input method's text being composed (empty: none), caret at `cursor`
+  EditKey,      // `key`, with shift held or not
+  Wheel,        // the mouse wheel at `position`: `scroll` in notches, y up / x right
+};
 enum class PointerSource { Mouse, Touch };
+enum class EditKey {
+  Left,
+  Right,
+  Home,
+  End,
+  Backspace,
+  Delete,
+  Enter,
+  SelectAll,
+  Copy,
+  Cut,
+  Paste
+};
 
 struct Event {
   EventKind kind = EventKind::PointerMove;
   PointerSource source = PointerSource::Touch;
   int64_t finger = 0;  // which finger, for touches
   glm::vec2 position{0.0f};
+  std::string text{};  // UTF-8, for Text and Composition
+  int cursor = 0;      // in the composition, in code points
+  EditKey key = EditKey::Left;
+  bool shift = false;
+  glm::vec2 scroll{0.0f};
 };
 
 // The back key (Escape on desktop, the back button on Android) went down in this frame.
@@ -53,6 +82,22 @@ void InjectPress(glm::vec2 screenPoint, int64_t finger = 0);
 void InjectMove(glm::vec2 screenPoint, int64_t finger = 0);
 void InjectRelease(glm::vec2 screenPoint, int64_t finger = 0);
 void InjectBackKey();
+void InjectText(std::string utf8);
+void InjectComposition(std::string utf8, int cursor);
+void InjectEditKey(EditKey key, bool shift = false);
+void InjectWheel(glm::vec2 screenPoint, glm::vec2 notches);
+
+// Text entry: while on, the platform delivers text (Android shows its on-screen keyboard, an
+// input method may compose). The focused text field switches it with its focus; `area` (x, y,
+// width, height in screen pixels) tells an input method where the field is, so that its window and
+// the on-screen keyboard leave it visible.
+void StartTextInput(glm::vec4 area = glm::vec4(0.0f));
+void StopTextInput();
+bool TextInputActive();
+
+// The system clipboard; without a window (tests, headless runs) one kept in memory.
+std::string ClipboardText();
+void SetClipboardText(const std::string& utf8);
 
 // For the host's input phase: starts a frame and takes the events queued for it, with the
 // fingers that do not count removed and the frame's queries updated.

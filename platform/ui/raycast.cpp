@@ -13,6 +13,7 @@ std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint) 
     if (!node.blocksRaycasts) return;
     const UiCamera* camera = node.canvas->worldCamera();
     glm::vec2 world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
+    if (node.clipped && !node.clip.Contains(world)) return;
     std::optional<glm::vec2> local;
     bool inverted = false;
     for (Graphic* graphic : node.object->GetComponents<Graphic>()) {

@@ -6,6 +6,9 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/ui/vector_clip.h"
 
@@ -20,6 +23,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<TextLabel>("TextLabel");
   registry.Register<Button>("Button");
   registry.Register<VectorClip>("VectorClip");
+  registry.Register<InputField>("InputField");
+  registry.Register<RectMask>("RectMask");
+  registry.Register<ScrollRect>("ScrollRect");
 }
 
 }  // namespace platform::ui

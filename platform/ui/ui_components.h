@@ -5,7 +5,8 @@
 
 namespace platform::ui {
 
-// Registers Canvas, CanvasGroup, UiCamera, Graphic, Image and TextLabel under those names.
+// Registers Canvas, CanvasGroup, UiCamera, Graphic, Image, TextLabel, Button, VectorClip,
+// InputField, RectMask and ScrollRect under those names.
 void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/rect_mask.h"
 
 namespace platform::ui {
 
@@ -22,7 +23,23 @@ struct UiNode {
   Rect rect;            // its rectangle in its own space
   float alpha;          // product of the alphas of the groups above and on it
   bool blocksRaycasts;  // false when a group on it or above lets hits pass
+  bool clipped;         // a mask on it or above clips it ...
+  Rect clip;            // ... to this, in world space (screen pixels, y up)
 };
+
+// The upright bounds of a rectangle of an object's own space, in world space.
+inline Rect WorldBounds(const glm::mat4& world, const Rect& rect) {
+  glm::vec2 corners[4] = {glm::vec2(world * glm::vec4(rect.min, 0.0f, 1.0f)),
+                          glm::vec2(world * glm::vec4(rect.max, 0.0f, 1.0f)),
+                          glm::vec2(world * glm::vec4(rect.min.x, rect.max.y, 0.0f, 1.0f)),
+                          glm::vec2(world * glm::vec4(rect.max.x, rect.min.y, 0.0f, 1.0f))};
+  Rect bounds{corners[0], corners[0]};
+  for (glm::vec2 c : corners) {
+    bounds.min = glm::min(bounds.min, c);
+    bounds.max = glm::max(bounds.max, c);
+  }
+  return bounds;
+}
 
 // The enabled canvases on shown objects at the scene root, in draw order.
 std::vector<Canvas*> RootCanvases(const Engine& engine);
@@ -30,7 +47,8 @@ std::vector<Canvas*> RootCanvases(const Engine& engine);
 namespace detail {
 template <typename Visit>
 void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parentWorld,
-              const Rect& parentRect, float alpha, bool blocks, Visit& visit) {
+              const Rect& parentRect, float alpha, bool blocks, bool clipped, const Rect& clip,
+              Visit& visit) {
   if (!object.activeSelf() || object.destroyRequested()) return;
   const Transform& transform = object.transform();
   UiNode node{&object,
@@ -38,15 +56,30 @@ void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parent
               parentWorld * transform.LocalMatrixIn(parentRect),
               transform.LocalRectIn(parentRect),
               alpha,
-              blocks};
+              blocks,
+              clipped,
+              clip};
   for (auto* group : object.GetComponents<CanvasGroup>()) {
     if (!group->enabled()) continue;
     node.alpha *= group->alpha();
     node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts();
   }
   visit(node);
+  // A mask clips its children, not its own graphic (its frame or background).
+  bool childrenClipped = clipped;
+  Rect childClip = clip;
+  for (auto* mask : object.GetComponents<RectMask>()) {
+    if (!mask->enabled()) continue;
+    Rect bounds = WorldBounds(node.world, node.rect);
+    childClip =
+        clipped ? Rect{glm::max(clip.min, bounds.min), glm::min(clip.max, bounds.max)} : bounds;
+    childClip.max = glm::max(childClip.max, childClip.min);
+    childrenClipped = true;
+    break;
+  }
   for (auto* child : object.children()) {
-    WalkNode(*child, canvas, node.world, node.rect, node.alpha, node.blocksRaycasts, visit);
+    WalkNode(*child, canvas, node.world, node.rect, node.alpha, node.blocksRaycasts,
+             childrenClipped, childClip, visit);
   }
 }
 }  // namespace detail
@@ -56,7 +89,7 @@ template <typename Visit>
 void WalkCanvases(const Engine& engine, Visit&& visit) {
   for (Canvas* canvas : RootCanvases(engine)) {
     SceneObject& root = canvas->gameObject();
-    detail::WalkNode(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, visit);
+    detail::WalkNode(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, false, Rect{}, visit);
   }
 }
 

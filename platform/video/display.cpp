@@ -196,11 +196,15 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // An input method's composition arrives whole, however long (else cut at 32 bytes).
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Write(std::string("No display: ") + SDL_GetError());
     return nullptr;
   }
   impl->videoStarted = true;
+  // Desktop SDL starts with text entry on; here a text field turns it on with its focus.
+  input::StopTextInput();
   if (TTF_Init() != 0) {
     log::Write(std::string("No text drawing: ") + TTF_GetError());
     return nullptr;
@@ -314,6 +318,7 @@ void Display::PollEvents(Engine& engine) {
         if (auto translated = TranslateInput(event, impl_->pixels, impl_->pointsToPixels)) {
           input::Inject(*translated);
         }
+        if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);
         break;
     }
   }

@@ -167,6 +167,39 @@ void Add(const Placement& placement, const CachedTexture& texture, const Rect& u
   out.push_back(item);
 }
 
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out;
+  if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+  return out;
+}
+
+// Cuts the quads added from `first` on to a mask's clip (world space, y up): a quad wholly
+// inside is left as it is (and keeps the renderer's fast path), one wholly outside is dropped,
+// one across the edge is painted through a clip rectangle.
+void ApplyClip(const ui::Rect& clip, int screenHeight, size_t first, std::vector<DrawItem>& out) {
+  int left = static_cast<int>(std::floor(clip.min.x));
+  int top = screenHeight - static_cast<int>(std::ceil(clip.max.y));
+  SDL_Rect screenClip{left, top, static_cast<int>(std::ceil(clip.max.x)) - left,
+                      screenHeight - static_cast<int>(std::floor(clip.min.y)) - top};
+  size_t kept = first;
+  for (size_t i = first; i < out.size(); ++i) {
+    DrawItem item = out[i];
+    SDL_Rect bounds = Bounds(item);
+    if (Inside(bounds, screenClip)) {
+      out[kept++] = item;
+      continue;
+    }
+    SDL_Rect visible = Intersection(bounds, screenClip);
+    if (visible.w <= 0 || visible.h <= 0) continue;
+    item.clipped = true;
+    item.clip = screenClip;
+    item.cover = Intersection(item.cover, screenClip);
+    item.opaqueRows = nullptr;
+    out[kept++] = item;
+  }
+  out.resize(kept);
+}
+
 void AddText(const ui::UiNode& node, const ui::TextLabel& label, const Affine2& world,
              DrawContext& context, std::vector<DrawItem>& out) {
   if (label.text().empty() || label.fontSize() <= 0.0f) return;
@@ -260,7 +293,8 @@ bool operator==(const DrawItem& a, const DrawItem& b) {
          a.destination.x == b.destination.x && a.destination.y == b.destination.y &&
          a.destination.w == b.destination.w && a.destination.h == b.destination.h &&
          a.angle == b.angle && a.flip == b.flip && a.tint.r == b.tint.r && a.tint.g == b.tint.g &&
-         a.tint.b == b.tint.b && a.tint.a == b.tint.a;
+         a.tint.b == b.tint.b && a.tint.a == b.tint.a && a.clipped == b.clipped &&
+         (!a.clipped || SDL_RectEquals(&a.clip, &b.clip));
 }
 
 void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawItem>& out) {
@@ -269,6 +303,7 @@ void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawI
   ui::WalkCanvases(engine, [&](const ui::UiNode& node) {
     if (node.alpha <= 0.0f) return;
     Affine2 world = Affine2::From(node.world);
+    size_t first = out.size();
     for (ui::Graphic* graphic : node.object->GetComponents<ui::Graphic>()) {
       if (!graphic->enabled()) continue;
       if (auto* label = dynamic_cast<ui::TextLabel*>(graphic)) {
@@ -279,6 +314,7 @@ void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawI
         AddGraphic(node, *graphic, world, context, mesh, out);
       }
     }
+    if (node.clipped) ApplyClip(node.clip, context.screenHeight, first, out);
   });
   CullHidden(out);
 }
@@ -287,6 +323,7 @@ void CullHidden(std::vector<DrawItem>& items) {
   std::vector<bool> hidden(items.size(), false);
   for (size_t i = 0; i < items.size(); ++i) {
     SDL_Rect bounds = Bounds(items[i]);
+    if (items[i].clipped) bounds = Intersection(bounds, items[i].clip);
     for (size_t j = i + 1; j < items.size() && !hidden[i]; ++j) {
       hidden[i] = Hides(items[j], items[i], bounds);
     }
@@ -299,7 +336,13 @@ void CullHidden(std::vector<DrawItem>& items) {
 }
 
 void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {
+  const SDL_Rect* clip = nullptr;  // the renderer's clip now
   for (const DrawItem& item : items) {
+    const SDL_Rect* wanted = item.clipped ? &item.clip : nullptr;
+    if (wanted != clip && !(wanted && clip && SDL_RectEquals(wanted, clip))) {
+      SDL_RenderSetClipRect(renderer, wanted);
+      clip = wanted;
+    }
     if (item.solid && item.angle == 0.0) {
       SDL_SetRenderDrawBlendMode(renderer, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
@@ -316,6 +359,7 @@ void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items) 
                         nullptr, item.flip);
     }
   }
+  if (clip) SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 }  // namespace platform::video

@@ -35,6 +35,9 @@ struct DrawItem {
   const std::vector<Span>* opaqueRows = nullptr;  // else the raster's, copied 1:1 ...
   SDL_Point rowsOrigin{0, 0};                     // ... with its top left pixel here
   uint64_t outline = 0;
+  // Set for a quad that a mask cuts: only this part of the screen is painted.
+  bool clipped = false;
+  SDL_Rect clip{0, 0, 0, 0};
 };
 
 bool operator==(const DrawItem& a, const DrawItem& b);

@@ -11,7 +11,8 @@
 
 namespace platform::video {
 
-// `pixels` is the drawable size, `pointsToPixels` the ratio of drawable to window size.
+// `pixels` is the drawable size, `pointsToPixels` the ratio of drawable to window size. The
+// text of an SDL_TEXTEDITING_EXT event is copied, not freed: that is the caller's.
 std::optional<input::Event> TranslateInput(const SDL_Event& event, glm::ivec2 pixels,
                                            glm::vec2 pointsToPixels);
 

@@ -461,4 +461,127 @@ TextRaster RenderText(FontCache& fonts, const TextRequest& asked) {
   return raster;
 }
 
+namespace {
+
+// The width of text[begin, end) shaped in one direction and the script of its first letter.
+int MeasurePiece(TTF_Font* font, TextView text, bool rightToLeft) {
+  if (text.empty()) return 0;
+  UScriptCode script = USCRIPT_COMMON;
+  for (size_t i = 0; i < text.size() && script == USCRIPT_COMMON;) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, text.size(), c);
+    UErrorCode error = U_ZERO_ERROR;
+    UScriptCode found = uscript_getScript(c, &error);
+    if (U_SUCCESS(error) && found != USCRIPT_INHERITED && found != USCRIPT_UNKNOWN) script = found;
+  }
+  return Measure(font, Run{ToUtf8(text), rightToLeft, uscript_getShortName(script), 0});
+}
+
+// A run longer than this is measured grapheme by grapheme (kerning across graphemes is lost)
+// rather than by its prefixes, whose cost grows with the square of the length.
+constexpr size_t kMaxPrefixMeasured = 64;
+
+}  // namespace
+
+CaretStops MeasureCaretStops(FontCache& fonts, const std::string& fontName, int pixelSize,
+                             std::string_view utf8) {
+  CaretStops stops;
+  TTF_Font* font = fonts.Get(fontName, std::max(pixelSize, 1));
+  if (!font) return stops;
+  stops.height = TTF_FontHeight(font);
+  // The graphemes of the UTF-16 form are those of the UTF-8: their indices agree.
+  Text text;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const int32_t length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) c = 0xFFFD;
+    UChar buffer[2];
+    int32_t units = 0;
+    U16_APPEND_UNSAFE(buffer, units, c);
+    for (int32_t u = 0; u < units; ++u) text.push_back(static_cast<char16_t>(buffer[u]));
+  }
+  std::vector<size_t> bounds = GraphemeBoundaries(text);
+  stops.x.assign(bounds.size(), 0);
+  stops.graphemes.assign(bounds.size() - 1, CaretStops::Extent{});
+  if (text.empty()) return stops;
+  stops.width = LayOutLine(font, text).width;
+
+  // The visual runs, with their place on the line.
+  struct VisualRun {
+    size_t start, length;
+    bool rightToLeft;
+    int x = 0, width = 0;
+  };
+  std::vector<VisualRun> runs;
+  UErrorCode error = U_ZERO_ERROR;
+  UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(text.size()), 0, &error);
+  if (U_SUCCESS(error)) {
+    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.data()),
+                  static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR, nullptr, &error);
+  }
+  int32_t count = U_SUCCESS(error) ? ubidi_countRuns(bidi, &error) : 0;
+  if (U_FAILURE(error) || count <= 0) {
+    runs.push_back({0, text.size(), false});
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t start = 0;
+      int32_t runLength = 0;
+      bool rtl = ubidi_getVisualRun(bidi, i, &start, &runLength) == UBIDI_RTL;
+      runs.push_back({static_cast<size_t>(start), static_cast<size_t>(runLength), rtl});
+    }
+  }
+  if (bidi) ubidi_close(bidi);
+  int x = 0;
+  for (VisualRun& run : runs) {
+    run.x = x;
+    run.width = MeasurePiece(font, TextView(text).substr(run.start, run.length), run.rightToLeft);
+    x += run.width;
+  }
+  // Each line is drawn as its runs laid side by side; the stops are scaled to the width drawn.
+  float scale = x > 0 ? static_cast<float>(stops.width) / static_cast<float>(x) : 1.0f;
+
+  for (VisualRun& run : runs) {
+    TextView piece = TextView(text).substr(run.start, run.length);
+    // Prefix widths at each grapheme boundary inside the run.
+    size_t first = static_cast<size_t>(std::lower_bound(bounds.begin(), bounds.end(), run.start) -
+                                       bounds.begin());
+    size_t inside = 0;
+    for (size_t b = first; b < bounds.size() && bounds[b] <= run.start + run.length; ++b) ++inside;
+    bool byPrefix = inside <= kMaxPrefixMeasured;
+    int sum = 0;
+    int previousAt = 0;
+    auto scaled = [&](int value) {
+      return static_cast<int>(std::lround(static_cast<float>(value) * scale));
+    };
+    for (size_t b = first; b < bounds.size() && bounds[b] <= run.start + run.length; ++b) {
+      size_t offset = bounds[b] - run.start;
+      int prefix = 0;
+      if (byPrefix) {
+        prefix = MeasurePiece(font, piece.substr(0, offset), run.rightToLeft);
+      } else {
+        if (b > first) {
+          size_t from = bounds[b - 1] - run.start;
+          sum += MeasurePiece(font, piece.substr(from, offset - from), run.rightToLeft);
+        }
+        prefix = sum;
+      }
+      prefix = std::min(prefix, run.width);
+      int at = run.rightToLeft ? run.x + run.width - prefix : run.x + prefix;
+      // A boundary is the trailing edge of the grapheme before it: the run holding that
+      // grapheme decides, and the run of the first grapheme for the boundary at 0.
+      bool owns = bounds[b] == 0 ? run.start == 0 : bounds[b] > run.start;
+      if (owns) stops.x[b] = scaled(at);
+      // The grapheme that ends here lies between this edge and the previous one.
+      if (b > first) {
+        stops.graphemes[b - 1] = {scaled(std::min(at, previousAt)),
+                                  scaled(std::max(at, previousAt))};
+      }
+      previousAt = at;
+    }
+  }
+  return stops;
+}
+
 }  // namespace platform::video

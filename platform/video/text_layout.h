@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_label.h"
 #include "platform/video/font_cache.h"
@@ -35,5 +36,24 @@ struct TextRaster {
 };
 
 TextRaster RenderText(FontCache& fonts, const TextRequest& request);
+
+// Where a caret stands in one line of text as RenderText lays it out (both writing directions):
+// x[i] for the boundary before grapheme i of `utf8` (unicode::GraphemeBoundaries), the last
+// after the last grapheme, in pixels from the line's left edge. In right-to-left text the
+// first stop is at the right. `utf8` is well-formed and holds no control characters.
+struct CaretStops {
+  std::vector<int> x{0};
+  // Where each grapheme itself is drawn, left and right edge: in mixed-direction text its
+  // caret stops need not be its edges (for selections).
+  struct Extent {
+    int left = 0;
+    int right = 0;
+  };
+  std::vector<Extent> graphemes;
+  int width = 0;   // of the whole line
+  int height = 0;  // of the font's line
+};
+CaretStops MeasureCaretStops(FontCache& fonts, const std::string& font, int pixelSize,
+                             std::string_view utf8);
 
 }  // namespace platform::video
