@@ -20,7 +20,7 @@ namespace Fenzo {
 namespace {
 
 // What a person reads and touches on the match screen.
-constexpr const char* kPauseButton = "Table/PauseButton";
+constexpr const char* kPauseButton = "Table/Controls/PauseButton";
 constexpr const char* kPauseDialog = "Dialogs/PauseDialog";
 constexpr const char* kResumeButton = "Dialogs/PauseDialog/Resume";
 constexpr const char* kResultPanel = "Dialogs/GameOver";

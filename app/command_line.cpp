@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Fenzo {
@@ -17,6 +18,7 @@ const char* Usage() {
          "  --on SCREEN            with --autoplay: shoot SECONDS after a screen appears:\n"
          "                         pause, extra-card, win, loss or draw\n"
          "  --pauses               autoplay pauses and resumes at random moments\n"
+         "  --safe-area T,B,L,R    simulate a phone's cut-outs: insets in pixels\n"
          "  --size WxH             screen size in pixels (540x960)\n"
          "  --log                  print the log, each line with its time\n";
 }
@@ -114,6 +116,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (arg == "--run-seconds") line.runSeconds = number;
       if (arg == "--freeze-after") line.freezeAfter = number;
       if (arg == "--pause-after") line.pauseAfter = number;
+    } else if (arg == "--safe-area") {
+      if (!takeValue()) return std::nullopt;
+      glm::vec4 insets;
+      char extra = 0;
+      if (std::sscanf(value->c_str(), "%f,%f,%f,%f%c", &insets.x, &insets.y, &insets.z, &insets.w,
+                      &extra) != 4 ||
+          insets.x < 0 || insets.y < 0 || insets.z < 0 || insets.w < 0 || insets.x > 4096 ||
+          insets.y > 4096 || insets.z > 4096 || insets.w > 4096) {
+        error = "--safe-area takes TOP,BOTTOM,LEFT,RIGHT in pixels, for example 80,40,0,0";
+        return std::nullopt;
+      }
+      line.safeArea = insets;
     } else if (arg == "--pauses") {
       line.pauses = true;
     } else if (arg == "--on") {

@@ -24,6 +24,8 @@ struct CommandLine {
   // "extra-card", "win", "loss" or "draw" (matches are played until it does).
   std::optional<std::string> screenshotOn;
   bool pauses = false;  // autoplay pauses and resumes at random moments
+  // A phone's cut-outs, simulated: insets in pixels from the top, bottom, left and right.
+  std::optional<glm::vec4> safeArea;
   std::optional<glm::ivec2> size;
   bool log = false;  // print the log with the time of each line
   // Probes for the benchmarks: a window (or offscreen surface, with --offscreen) on the wall

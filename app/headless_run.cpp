@@ -12,6 +12,7 @@
 #include "platform/kv_store.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/ui/screen.h"
 #include "platform/video/display.h"
 
 namespace Fenzo {
@@ -62,6 +63,10 @@ int RunHeadless(const CommandLine& options) {
   UseDemoProfile();
   if (options.difficulty) Game::AIdifficulty = *options.difficulty;
 
+  if (options.safeArea) {
+    const glm::vec4 a = *options.safeArea;
+    platform::screen::SetSafeAreaInsets({a.x, a.y, a.z, a.w});
+  }
   SessionOptions sessionOptions;
   sessionOptions.virtualClock = true;
   sessionOptions.display =

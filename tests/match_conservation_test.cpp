@@ -37,7 +37,7 @@ TEST_P(ConservationTest, EveryCardIsInOnePlaceAndShownThereAfterEveryFrame) {
     RunFrame();
     ++frames;
     if (frames % 900 == 450 && bot.Idle() && Game::IsInGame()) {
-      Tap("Table/PauseButton");
+      Tap("Table/Controls/PauseButton");
       RunFor(1.0);
       Tap("Dialogs/PauseDialog/Resume");
     }

@@ -25,7 +25,7 @@ using test_support::MakeCard;
 using test_support::MakeCards;
 
 constexpr double kFrame = 1.0 / test_support::kFramesPerSecond;
-constexpr const char* kPauseButton = "Table/PauseButton";
+constexpr const char* kPauseButton = "Table/Controls/PauseButton";
 constexpr const char* kPauseDialog = "Dialogs/PauseDialog";
 constexpr const char* kResume = "Dialogs/PauseDialog/Resume";
 

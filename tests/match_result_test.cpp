@@ -267,7 +267,7 @@ TEST_F(ResultTest, RetryBeforeTheCountdownsEndDoesNothing) {
 
 TEST_F(ResultTest, HomeFromAFrozenPauseGivesTheTimeAndTheMusicBackAndLoadsTheHomeScene) {
   StartStillPlay();
-  Tap("Table/PauseButton");
+  Tap("Table/Controls/PauseButton");
   ASSERT_EQ(platform::time::TimeScale(), 0.0f);
   audio_->Clear();
   Tap("Dialogs/PauseDialog/Home");

@@ -6,6 +6,10 @@ Info& State() {
   static Info info;
   return info;
 }
+Insets& SafeArea() {
+  static Insets insets;
+  return insets;
+}
 }  // namespace
 
 const Info& Current() {
@@ -18,6 +22,15 @@ void Set(const Info& info) {
 
 void Reset() {
   State() = Info{};
+  SafeArea() = Insets{};
+}
+
+const Insets& SafeAreaInsets() {
+  return SafeArea();
+}
+
+void SetSafeAreaInsets(const Insets& insets) {
+  SafeArea() = insets;
 }
 
 }  // namespace platform::screen

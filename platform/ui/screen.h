@@ -29,6 +29,15 @@ inline int Height() {
 inline float Density() {
   return Current().density;
 }
+// The part of the screen that cut-outs and rounded corners leave free, as insets in pixels
+// from each edge. The whole screen on the desktop; a headless run can simulate a phone's.
+struct Insets {
+  float top = 0, bottom = 0, left = 0, right = 0;
+  bool operator==(const Insets&) const = default;
+};
+const Insets& SafeAreaInsets();
+void SetSafeAreaInsets(const Insets& insets);
+
 // Dots per inch, from the density: a density-independent unit is 1/160 inch.
 inline float DotsPerInch() {
   return Current().density * 160.0f;

@@ -2,6 +2,7 @@
 
 #include "platform/text_label.h"
 #include "platform/ui/button.h"
+#include "platform/ui/safe_area_padding.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -22,6 +23,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Image>("Image");
   registry.Register<TextLabel>("TextLabel");
   registry.Register<Button>("Button");
+  registry.Register<SafeAreaPadding>("SafeAreaPadding");
   registry.Register<VectorClip>("VectorClip");
   registry.Register<InputField>("InputField");
   registry.Register<RectMask>("RectMask");

@@ -1,0 +1,158 @@
+// The match screen on every common phone and tablet shape, at two densities each: in play, no
+// control, label or card overlaps another or the banner, nothing leaves the screen or its
+// safe area, and no label is cut. The frames are saved beside the test program
+// (fit_<w>x<h>_<density>.png) to be looked at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "home/player_preferences.h"
+#include "platform/ui/affine.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_tree.h"
+#include "platform/video/display.h"
+#include "support/match_fixture.h"
+#include "table/ui_card.h"
+
+namespace {
+
+namespace video = platform::video;
+
+struct Shape {
+  const char* name;
+  glm::ivec2 pixels;
+  float density;
+  platform::screen::Insets safeArea;
+};
+
+struct Box {
+  std::string name;
+  glm::vec2 min, max;
+};
+
+class ScreenFitTest : public test_support::MatchFixture,
+                      public ::testing::WithParamInterface<Shape> {
+ protected:
+  ScreenFitTest() {
+    ui_.reset();
+    ui_ = std::make_unique<platform::ui::UiSystem>(
+        *engine_,
+        video::Display::Open({.backend = video::Backend::Offscreen, .size = GetParam().pixels}));
+    platform::screen::Set({GetParam().pixels, GetParam().density});
+    platform::screen::SetSafeAreaInsets(GetParam().safeArea);
+  }
+  ~ScreenFitTest() override { platform::screen::SetSafeAreaInsets({}); }
+
+  // Every interface object's rectangle on the screen, in pixels (y up), as the box around its
+  // corners.
+  std::map<const platform::SceneObject*, Box> Boxes() const {
+    std::map<const platform::SceneObject*, Box> boxes;
+    platform::ui::WalkCanvases(*engine_, [&](const platform::ui::UiNode& node) {
+      const auto world = platform::ui::Affine2::From(node.world);
+      Box box{node.object->name(), glm::vec2(1e9f), glm::vec2(-1e9f)};
+      for (glm::vec2 corner :
+           {node.rect.min, node.rect.max, glm::vec2(node.rect.min.x, node.rect.max.y),
+            glm::vec2(node.rect.max.x, node.rect.min.y)}) {
+        box.min = glm::min(box.min, world.Apply(corner));
+        box.max = glm::max(box.max, world.Apply(corner));
+      }
+      boxes[node.object] = box;
+    });
+    return boxes;
+  }
+  static bool Overlap(const Box& a, const Box& b) {
+    constexpr float kTouch = 1.0f;  // neighbours may touch
+    return a.min.x < b.max.x - kTouch && b.min.x < a.max.x - kTouch && a.min.y < b.max.y - kTouch &&
+           b.min.y < a.max.y - kTouch;
+  }
+};
+
+TEST_P(ScreenFitTest, NothingOverlapsNothingLeavesTheSafeAreaAndNoLabelIsCut) {
+  const Shape shape = GetParam();
+  Fenzo::PlayerPreferences::SaveLocalPlayerProfile("Charlotte", 0);
+  Fenzo::PlayerPreferences::SaveAIProfile("Maximilian", "Male", 0);
+  LoadMatch();
+  RunUntilInGame();
+  computer().CancelAllTasks();
+  RunFor(1.0);
+
+  const auto all = Boxes();
+  auto BoxOf = [&](const platform::SceneObject* object, std::string name) {
+    auto it = all.find(object);
+    EXPECT_NE(it, all.end()) << name << " is not drawn";
+    Box box = it == all.end() ? Box{} : it->second;
+    box.name = std::move(name);
+    return box;
+  };
+  std::vector<Box> boxes;
+  boxes.push_back(BoxOf(engine_->Find("Table/Controls/PauseButton"), "pause control"));
+  for (int seatId = 0; seatId < 2; ++seatId) {
+    const std::string seatName = seatId == 0 ? "local " : "computer ";
+    platform::SceneObject& seatObject = seat(seatId).gameObject();
+    for (const char* part : {"Avatar", "Name", "Score", "CardsIcon", "DrawPile"}) {
+      boxes.push_back(BoxOf(seatObject.Find(part), seatName + part));
+    }
+    int i = 0;
+    for (auto& view : seat(seatId).hand()) {
+      boxes.push_back(BoxOf(view->rect(), seatName + "hand card " + std::to_string(i++)));
+    }
+  }
+  boxes.push_back(BoxOf(engine_->Find("Table/CenterPileOne/Slot"), "center pile 0"));
+  boxes.push_back(BoxOf(engine_->Find("Table/CenterPileTwo/Slot"), "center pile 1"));
+
+  const glm::vec2 screen(shape.pixels);
+  const auto& safe = shape.safeArea;
+  for (const Box& box : boxes) {
+    EXPECT_TRUE(box.min.x >= safe.left - 0.5f && box.min.y >= safe.bottom - 0.5f &&
+                box.max.x <= screen.x - safe.right + 0.5f &&
+                box.max.y <= screen.y - safe.top + 0.5f)
+        << box.name << " leaves the safe area: " << box.min.x << "," << box.min.y << " - "
+        << box.max.x << "," << box.max.y;
+  }
+  for (size_t a = 0; a < boxes.size(); ++a) {
+    for (size_t b = a + 1; b < boxes.size(); ++b) {
+      EXPECT_FALSE(Overlap(boxes[a], boxes[b])) << boxes[a].name << " overlaps " << boxes[b].name;
+    }
+  }
+  if (platform::SceneObject* banner = engine_->Find("AdsOverlay/Banner");
+      banner && banner->activeInHierarchy()) {
+    const Box bannerBox = BoxOf(banner, "banner");
+    for (const Box& box : boxes) {
+      EXPECT_FALSE(Overlap(box, bannerBox)) << box.name << " lies under the banner";
+    }
+  }
+  platform::ui::WalkCanvases(*engine_, [&](const platform::ui::UiNode& node) {
+    if (auto* label = node.object->GetComponent<platform::TextLabel>()) {
+      if (!node.object->activeInHierarchy()) return;
+      auto stats = ui_->display()->TextStatsOf(*label);
+      if (stats) EXPECT_FALSE(stats->truncated) << node.object->name() << " is cut";
+    }
+  });
+  const std::string file = "fit_" + std::to_string(shape.pixels.x) + "x" +
+                           std::to_string(shape.pixels.y) + "_" +
+                           std::to_string(static_cast<int>(shape.density * 100)) + ".png";
+  ui_->display()->SaveFrame(
+      (std::filesystem::canonical("/proc/self/exe").parent_path() / file).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScreenFitTest,
+    ::testing::Values(
+        Shape{"Phone9x16", {1080, 1920}, 3.0f, {}}, Shape{"Phone9x16Small", {720, 1280}, 2.0f, {}},
+        Shape{"Phone9x18", {1080, 2160}, 2.625f, {}},
+        Shape{"Phone9x18Dense", {1440, 2880}, 4.0f, {}},
+        Shape{"Phone9x19_5Notch", {1080, 2340}, 2.75f, {120, 60, 0, 0}},
+        Shape{"Phone9x19_5", {1170, 2532}, 3.0f, {}}, Shape{"Phone9x20", {720, 1600}, 2.0f, {}},
+        Shape{"Phone9x20Notch", {1080, 2400}, 2.75f, {100, 50, 0, 0}},
+        Shape{"Tablet10x16", {1200, 1920}, 2.0f, {}},
+        Shape{"Tablet10x16Low", {800, 1280}, 1.0f, {}}, Shape{"Tablet2x3", {1080, 1620}, 2.0f, {}},
+        Shape{"Tablet2x3Low", {720, 1080}, 1.5f, {}}, Shape{"Tablet3x4", {1536, 2048}, 2.0f, {}},
+        Shape{"Tablet3x4Low", {768, 1024}, 1.0f, {}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
