@@ -130,7 +130,9 @@ TEST_P(ScreenFitTest, NothingOverlapsNothingLeavesTheSafeAreaAndNoLabelIsCut) {
     if (auto* label = node.object->GetComponent<platform::TextLabel>()) {
       if (!node.object->activeInHierarchy()) return;
       auto stats = ui_->display()->TextStatsOf(*label);
-      if (stats) EXPECT_FALSE(stats->truncated) << node.object->name() << " is cut";
+      if (stats) {
+        EXPECT_FALSE(stats->truncated) << node.object->name() << " is cut";
+      }
     }
   });
   const std::string file = "fit_" + std::to_string(shape.pixels.x) + "x" +
