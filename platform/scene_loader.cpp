@@ -48,13 +48,10 @@ Color ParseColor(const nlohmann::json& value) {
       !value["color"].is_string()) {
     WrongKind("a colour {\"color\": \"#rrggbbaa\"}", value);
   }
-  std::string text = value["color"].get<std::string>();
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
-      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-    throw FieldError("colour '" + text + "' is not #rrggbb or #rrggbbaa");
-  }
-  auto channel = [&](size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0f; };
-  return Color{channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+  const std::string& text = value["color"].get_ref<const std::string&>();
+  auto color = ParseHexColor(text);
+  if (!color) throw FieldError("colour '" + text + "' is not " + kHexColorForms);
+  return *color;
 }
 
 }  // namespace detail
