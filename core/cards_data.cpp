@@ -81,7 +81,11 @@ std::shared_ptr<const CardsData> CardsData::FromJson(const std::string& text) {
                                 std::to_string(data->_cardsData.size()) +
                                 " cards; two draw piles need " + std::to_string(kMinimumCards));
   }
-  if (!json.contains("assets")) throw std::invalid_argument("the card catalogue has no \"assets\"");
+  // Checked here: reading a table out of anything but an object would throw the JSON
+  // library's own error instead of the catalogue's.
+  if (!json.contains("assets") || !json["assets"].is_object()) {
+    throw std::invalid_argument("the card catalogue has no \"assets\" object");
+  }
   const auto& assets = json["assets"];
   ReadTable<CardShape>(assets.value("symbols", nlohmann::json()), "symbols",
                        data->_cardAssets.symbols_, ParseText);
