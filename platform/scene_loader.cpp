@@ -289,7 +289,8 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName
   nlohmann::json scene;
   try {
     scene = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax: a number beyond a double's range is refused while parsing too.
     throw SceneError(fileName + ": not valid JSON: " + e.what());
   }
   return Builder(fileName, registry, assets).Build(scene);
