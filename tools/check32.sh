@@ -11,7 +11,8 @@ bash tools/setup.sh
 build="${FENZO_CHECK32_BUILD:-build-m32}"
 mkdir -p "$build"
 flags=(-m32 -std=c++20 -Wall -Wextra -Werror -I. -DFENZO_SOURCE_ASSETS=\"assets\")
-read -r -a library_flags <<<"$(pkg-config --cflags sdl2 SDL2_image SDL2_ttf SDL2_mixer icu-uc sqlite3)"
+read -r -a library_flags <<<"$(pkg-config --cflags sdl2 SDL2_image SDL2_ttf SDL2_mixer icu-uc \
+  sqlite3)"
 
 echo "check32: compiling every source with -m32"
 git ls-files 'app/*.cpp' 'core/*.cpp' 'home/*.cpp' 'platform/*.cpp' 'players/*.cpp' \
