@@ -27,14 +27,13 @@ void ReadTable(const nlohmann::json& table, const char* what, std::array<T, N>& 
   }
 }
 
-platform::Color ParseHexColor(const nlohmann::json& value) {
-  std::string text = value.is_string() ? value.get<std::string>() : "";
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
-      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-    throw std::invalid_argument("colour " + value.dump() + " is not #rrggbb or #rrggbbaa");
+platform::Color ReadColor(const nlohmann::json& value) {
+  auto color = value.is_string() ? platform::ParseHexColor(value.get_ref<const std::string&>())
+                                 : std::nullopt;
+  if (!color) {
+    throw std::invalid_argument("colour " + value.dump() + " is not " + platform::kHexColorForms);
   }
-  auto channel = [&](size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0f; };
-  return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+  return *color;
 }
 
 std::string ParseText(const nlohmann::json& value) {
@@ -82,12 +81,16 @@ std::shared_ptr<const CardsData> CardsData::FromJson(const std::string& text) {
                                 std::to_string(data->_cardsData.size()) +
                                 " cards; two draw piles need " + std::to_string(kMinimumCards));
   }
-  if (!json.contains("assets")) throw std::invalid_argument("the card catalogue has no \"assets\"");
+  // Checked here: reading a table out of anything but an object would throw the JSON
+  // library's own error instead of the catalogue's.
+  if (!json.contains("assets") || !json["assets"].is_object()) {
+    throw std::invalid_argument("the card catalogue has no \"assets\" object");
+  }
   const auto& assets = json["assets"];
   ReadTable<CardShape>(assets.value("symbols", nlohmann::json()), "symbols",
                        data->_cardAssets.symbols_, ParseText);
   ReadTable<CardColor>(assets.value("colors", nlohmann::json()), "colors",
-                       data->_cardAssets.colors_, ParseHexColor);
+                       data->_cardAssets.colors_, ReadColor);
   ReadTable<CardRank>(assets.value("templates", nlohmann::json()), "templates",
                       data->_cardAssets.templates_, ParseText);
   return data;

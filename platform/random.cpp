@@ -17,18 +17,33 @@ SharedState& State() {
   return state;
 }
 
+// The full 128-bit product of two 64-bit numbers from 32-bit halves: 32-bit targets have no
+// 128-bit integer type, and this gives the same bits everywhere.
+struct Product {
+  uint64_t high;
+  uint64_t low;
+};
+
+Product Multiply(uint64_t a, uint64_t b) {
+  const uint64_t aLow = a & 0xffffffffULL, aHigh = a >> 32;
+  const uint64_t bLow = b & 0xffffffffULL, bHigh = b >> 32;
+  const uint64_t lowLow = aLow * bLow;
+  const uint64_t highLow = aHigh * bLow;
+  const uint64_t lowHigh = aLow * bHigh;
+  const uint64_t highHigh = aHigh * bHigh;
+  // The middle column cannot overflow: each term is below 2^64 - 2^33 + 1 plus two 32-bit parts.
+  const uint64_t middle = (lowLow >> 32) + (highLow & 0xffffffffULL) + lowHigh;
+  return {highHigh + (highLow >> 32) + (middle >> 32), (middle << 32) | (lowLow & 0xffffffffULL)};
+}
+
 // Lemire's multiply-and-reject: unbiased and defined the same on every platform.
 uint64_t Bounded(std::mt19937_64& engine, uint64_t range) {
-  unsigned __int128 product = static_cast<unsigned __int128>(engine()) * range;
-  uint64_t low = static_cast<uint64_t>(product);
-  if (low < range) {
-    uint64_t threshold = -range % range;
-    while (low < threshold) {
-      product = static_cast<unsigned __int128>(engine()) * range;
-      low = static_cast<uint64_t>(product);
-    }
+  Product product = Multiply(engine(), range);
+  if (product.low < range) {
+    const uint64_t threshold = -range % range;
+    while (product.low < threshold) product = Multiply(engine(), range);
   }
-  return static_cast<uint64_t>(product >> 64);
+  return product.high;
 }
 
 int Draw(std::mt19937_64& engine, int minInclusive, int maxExclusive) {
@@ -57,7 +72,9 @@ void SetRunSeed(uint64_t seed) {
   state.shared.seed(SplitMix(seed));
 }
 
-std::optional<uint64_t> RunSeed() { return State().runSeed; }
+std::optional<uint64_t> RunSeed() {
+  return State().runSeed;
+}
 
 void ApplySeedFromEnvironment() {
   if (const char* text = std::getenv("FENZO_SEED"); text && *text) {

@@ -48,13 +48,10 @@ Color ParseColor(const nlohmann::json& value) {
       !value["color"].is_string()) {
     WrongKind("a colour {\"color\": \"#rrggbbaa\"}", value);
   }
-  std::string text = value["color"].get<std::string>();
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
-      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-    throw FieldError("colour '" + text + "' is not #rrggbb or #rrggbbaa");
-  }
-  auto channel = [&](size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0f; };
-  return Color{channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+  const std::string& text = value["color"].get_ref<const std::string&>();
+  auto color = ParseHexColor(text);
+  if (!color) throw FieldError("colour '" + text + "' is not " + kHexColorForms);
+  return *color;
 }
 
 }  // namespace detail
@@ -292,7 +289,8 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName
   nlohmann::json scene;
   try {
     scene = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax: a number beyond a double's range is refused while parsing too.
     throw SceneError(fileName + ": not valid JSON: " + e.what());
   }
   return Builder(fileName, registry, assets).Build(scene);

@@ -96,6 +96,15 @@ TEST_F(CardTest, CatalogueMustFillTwoDrawPiles) {
   }
 }
 
+// Found by fuzzing: "assets" of another kind escaped as the JSON library's own error.
+TEST_F(CardTest, CatalogueAssetsMustBeAnObject) {
+  for (const char* assets : {"5", "[]", "\"cards\"", "null"}) {
+    auto json = nlohmann::json::parse(CatalogueJson(60));
+    json["assets"] = nlohmann::json::parse(assets);
+    EXPECT_THROW(CardsData::FromJson(json.dump()), std::invalid_argument) << assets;
+  }
+}
+
 TEST_F(CardTest, AssetLookupsAnswerWhiteOrNoneOutsideTheEnumerations) {
   auto json = nlohmann::json::parse(CatalogueJson(60));
   json["assets"]["colors"]["Red"] = "#cc336680";

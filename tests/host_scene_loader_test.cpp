@@ -208,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         Field("AssetMissing", "note", R"({"asset": "notes/none.txt"})",
               "asset 'notes/none.txt' cannot be read"),
         RefusedCase{"MalformedJson", R"({"objects": [{"name": "Table",)", {"not valid JSON"}},
+        // Found by fuzzing: this escaped as the JSON library's own error.
+        RefusedCase{"NumberBeyondADouble", SeatWith(R"("speed": 1e400)"), {"not valid JSON"}},
         RefusedCase{"DuplicateSiblings",
                     R"({"objects": [{"name": "Table", "children": [{"name": "Seat"},
                         {"name": "Seat"}]}]})",

@@ -42,4 +42,35 @@ TEST(SvgText, ABandKeepsTheWidthAndNarrowsTheViewToItsRows) {
   }
 }
 
+// What a string search got wrong: XML allows either quote, white space of any kind between
+// attributes, and "<svg" in a comment before the root is not the root.
+TEST(SvgText, TheRootElementIsReadAsXml) {
+  const struct {
+    const char* svg;
+    std::optional<glm::vec2> size;
+  } cases[] = {
+      {"<svg width='30' height=\"40\"></svg>", glm::vec2(30, 40)},
+      {"<svg\n  width=\"30\"\r\n\theight = \"40\"\n  viewBox=\"0 0\n 30 40\"\n/>",
+       glm::vec2(30, 40)},
+      {R"(<!-- <svg width="1" height="1"> --><svg width="30" height="40"/>)", glm::vec2(30, 40)},
+      {R"(<!-- <svg width="1" height="1"> --><g/>)", std::nullopt},
+      // A look-alike attribute name is not the width.
+      {R"(<svg data-width="1" width="30" height="40"/>)", glm::vec2(30, 40)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SvgDeclaredSize(c.svg), c.size) << c.svg;
+}
+
+TEST(SvgText, ABandRewritesOnlyTheRootsValuesWhereverTheyStand) {
+  // Quotes, line breaks and the comment stay as written; a new view box follows the last
+  // attribute, also in an element that closes itself.
+  EXPECT_EQ(
+      SvgBand("<!-- <svg height=\"9\"> -->\n<svg width='100'\n     height='200'/>", 50, 25),
+      "<!-- <svg height=\"9\"> -->\n<svg width='100'\n     height='25' viewBox=\"0 50 100 25\"/>");
+  EXPECT_EQ(SvgBand("<svg width=\"100\" height=\"200\"\n     viewBox='0 0\n100 200' >", 50, 25),
+            std::nullopt);  // not well-formed: never closed
+  EXPECT_EQ(
+      SvgBand("<svg width=\"100\" height=\"200\"\n     viewBox='0 0\n100 200' ></svg>", 50, 25),
+      "<svg width=\"100\" height=\"25\"\n     viewBox='0 50 100 25' ></svg>");
+}
+
 }  // namespace

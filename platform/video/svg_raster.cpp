@@ -82,7 +82,8 @@ SDL_Surface* RasteriseBands(const std::string& svg, glm::ivec2 size, const Cover
   SDL_Surface* result = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixelFormat);
   if (!result) return nullptr;
   std::vector<char> done(static_cast<size_t>(bands), 0);
-  auto rasteriseBand = [&](int band) {
+  // Clang before 16 cannot capture a structured binding, so the lambda gets a copy of its own.
+  auto rasteriseBand = [&, widthBound = widthBound](int band) {
     const int rows = tops[band + 1] - tops[band];
     SDL_Surface* pixels =
         Rasterise(texts[static_cast<size_t>(band)], widthBound ? size.x : 0, widthBound ? 0 : rows);
