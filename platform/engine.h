@@ -74,15 +74,6 @@ class Engine {
   // not; objects going away are skipped).
   SceneObject* Find(std::string_view path) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
-  template <typename T>
-  T* FindComponent() const {
-    for (auto& object : objects_) {
-      if (object->activeInHierarchy() && !object->destroyRequested_) {
-        if (auto* found = object->GetComponent<T>()) return found;
-      }
-    }
-    return nullptr;
-  }
   std::vector<SceneObject*> RootObjects() const;
 
   // Scenes are data: assets/scenes/<name>.json. Loading replaces every object that is not

@@ -22,7 +22,6 @@ class DeferredDevice final : public Backend {
   DeferredDevice(Opener opener, std::function<double()> now);
 
   void Open();
-  bool IsOpen() const { return target_ != nullptr; }
 
   void PlayOneShot(const std::string& clip, float volume) override;
   bool Preload(const std::string& clip) override;
