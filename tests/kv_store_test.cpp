@@ -316,20 +316,47 @@ class FileSizeLimit {
   sighandler_t previousHandler_;
 };
 
-TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedNotThrown) {
+TEST_F(KeyValueStoreTest, AWriteThatCannotReachTheFileGoesOnInMemoryAndLeavesTheFile) {
   KeyValueStore store = KeyValueStore::Open(file);
-  store.SetString("s", "before");
+  ASSERT_TRUE(store.SetString("s", "before"));
+  EXPECT_TRUE(store.LastWriteReachedFile());
   platform::log::Capture capture;
   {
     FileSizeLimit full(64 * 1024);
-    EXPECT_NO_THROW(store.SetString("s", std::string(1 << 20, 'x')));
+    EXPECT_FALSE(store.SetString("s", std::string(1 << 20, 'x')));
   }
-  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_FALSE(store.SetString("s", "after"));  // said once, not per write
+  ASSERT_EQ(capture.Lines().size(), 1u) << ::testing::PrintToString(capture.Lines());
   EXPECT_TRUE(HasLineContaining(capture, "could not save \"s\"")) << capture.Lines()[0];
-  // Nothing half-written stays behind, and the store goes on working once there is room.
-  EXPECT_EQ(store.GetString("s", ""), "before");
-  store.SetString("s", "after");
-  EXPECT_EQ(KeyValueStore::Open(file).GetString("s", ""), "after");
+  EXPECT_TRUE(HasLineContaining(capture, "kept in memory for this run")) << capture.Lines()[0];
+  EXPECT_FALSE(store.LastWriteReachedFile());
+  EXPECT_TRUE(store.WillForgetThisRun());
+  EXPECT_EQ(store.GetString("s", ""), "after");
+  store = KeyValueStore::OpenInMemory();  // the run ends
+
+  // The file holds what was last written to it, and the next run uses it again.
+  KeyValueStore next = KeyValueStore::Open(file);
+  EXPECT_FALSE(next.WillForgetThisRun());
+  EXPECT_EQ(next.GetString("s", ""), "before");
+  EXPECT_TRUE(FilesStartingWith(dir.Path(), "preferences.db.damaged-").empty());
+}
+
+TEST_F(KeyValueStoreTest, AGroupLandsWholeOrNotAtAll) {
+  KeyValueStore store = KeyValueStore::Open(file);
+  ASSERT_TRUE(store.SetAll({{"a", 1}, {"b", std::string_view("one")}}));
+  {
+    FileSizeLimit full(64 * 1024);
+    // The first value fits, the second does not: neither reaches the file.
+    const std::string tooBig(1 << 20, 'x');
+    EXPECT_FALSE(store.SetAll({{"a", 2}, {"b", std::string_view(tooBig)}}));
+  }
+  store = KeyValueStore::OpenInMemory();
+  KeyValueStore reopened = KeyValueStore::Open(file);
+  EXPECT_EQ(reopened.GetInt("a", 0), 1);
+  EXPECT_EQ(reopened.GetString("b", ""), "one");
+  ASSERT_TRUE(reopened.DeleteAllThenSetAll({{"c", 3}}));
+  EXPECT_FALSE(reopened.HasKey("a"));
+  EXPECT_EQ(reopened.GetInt("c", 0), 3);
 }
 
 TEST(DamagedFileNameTest, CountsUpWhileTheNameOrItsJournalsAreTaken) {

@@ -354,6 +354,9 @@ TEST_F(PlayerPreferencesTest, ANewProcessReadsTheSavedValues) {
   PlayerPreferences::SaveLocalPlayerProfile("Ann", 4);
   PlayerPreferences::SavePlayerScore(3, 1, 0, 7);
   PlayerPreferences::SaveSoundStatus(true);
+  // The store is this process's while it is open (a second copy of the game would run without
+  // it): let it go, as the game does when it ends.
+  platform::UsePreferencesFileForTests(file);
 
   const test_support::ChildResult result =
       test_support::RunChild({FENZO_TOOL_PREFERENCES_DUMP, file.string()});
@@ -364,6 +367,7 @@ TEST_F(PlayerPreferencesTest, ANewProcessReadsTheSavedValues) {
             "MediumWins=1\nHardWins=0\nTotalPlayed=7\nIsFreshLaunch=0\n");
 
   PlayerPreferences::EraseAll();
+  platform::UsePreferencesFileForTests(file);
   const test_support::ChildResult erased =
       test_support::RunChild({FENZO_TOOL_PREFERENCES_DUMP, file.string()});
   ASSERT_EQ(erased.exitCode, 0);
