@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/assets.h"
+#include "platform/game_files.h"
 
 namespace platform {
 
@@ -121,6 +122,12 @@ class Builder final : public SceneWiring {
     assets_.Store(type, assets::Root() + name, std::move(asset));
   }
   std::string ReadAsset(const std::string& name) const override {
+    // A picture the match can do without was reported when the scene was checked.
+    if (auto kind = game_files::KindOf(name);
+        kind && game_files::CanDoWithout(name, *kind) && *kind == game_files::Kind::Picture &&
+        !game_files::Problem(name, *kind).empty()) {
+      return game_files::StandInPicture();
+    }
     auto bytes = assets::Read(name);
     if (!bytes) throw FieldError("asset '" + name + "' cannot be read");
     return *bytes;
@@ -295,6 +302,7 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName
   } catch (const nlohmann::json::parse_error& e) {
     throw SceneError(fileName + ": not valid JSON: " + e.what());
   }
+  game_files::CheckNamedFiles(fileName, scene);
   return Builder(fileName, registry, assets).Build(scene);
 }
 
