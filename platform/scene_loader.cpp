@@ -1,5 +1,6 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -100,6 +101,12 @@ class Builder final : public SceneWiring {
       roots_.push_back(built.get());
     }
     for (auto& pending : pending_) Wire(pending);
+    for (const std::string& typeName : registry_.RequiredIn(fileName_)) {
+      const bool present = std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) {
+        return p.type->name == typeName;
+      });
+      if (!present) Fail("it has no " + typeName + ", which the scene cannot do without");
+    }
     return std::move(objects_);
   }
 
@@ -267,6 +274,12 @@ class Builder final : public SceneWiring {
   }
 
   void Wire(const PendingComponent& pending) {
+    for (const FieldInfo& field : pending.type->fields) {
+      if (field.required && (!pending.fields || !pending.fields->contains(field.name))) {
+        Fail("object '" + pending.objectPath + "', component '" + pending.type->name +
+             "': the field '" + field.name + "' is missing, and it cannot do without it");
+      }
+    }
     if (!pending.fields) return;
     for (auto& item : pending.fields->items()) {
       std::string where = "object '" + pending.objectPath + "', component '" + pending.type->name +
