@@ -22,6 +22,8 @@ SpriteRef MakeSprite(const std::string& name, std::string bytes) {
   // Otherwise the size comes from rasterising the picture once at its own size. Bytes that are
   // no SVG text never reach the image library, which keeps a little memory for each refusal.
   if (bytes.find("<svg") == std::string::npos) throw std::runtime_error("not an SVG picture");
+  if (bytes.rfind("</svg") == std::string::npos)
+    throw std::runtime_error("the picture is cut short");
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, 0, 0) : nullptr;
   if (stream) SDL_RWclose(stream);
