@@ -221,6 +221,7 @@ std::string Problem(const std::string& name, Kind kind) {
 bool CanDoWithout(const std::string& name, Kind kind) {
   if (kind == Kind::Sound) return true;
   if (kind != Kind::Picture) return false;
+  if (name.rfind("avatars/", 0) == 0) return true;
   const size_t slash = name.rfind('/');
   return name.compare(slash == std::string::npos ? 0 : slash + 1, 6, "avatar") == 0;
 }

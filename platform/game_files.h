@@ -25,7 +25,8 @@ std::optional<Kind> KindOf(const std::string& name);
 // short", ...), or "" when it reads as its kind. Remembered for the run, per asset folder.
 std::string Problem(const std::string& name, Kind kind);
 
-// Whether a match goes on without the file: sounds, and the avatar pictures.
+// Whether a match goes on without the file: sounds, and the avatar pictures (under avatars/, or
+// named avatar*).
 bool CanDoWithout(const std::string& name, Kind kind);
 
 // Checks every file `scene` names (see above). Throws SceneError, naming `sceneFile` and the

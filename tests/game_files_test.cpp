@@ -149,12 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "goes on without this sound"},
         DamagedFile{"SoundNoSound", "audio/button_tap.wav", Damage::Garbage, 0,
                     "Game file audio/button_tap.wav cannot be used (it is not a sound)"},
-        DamagedFile{"AvatarMissing", "ui/avatar_placeholder.svg", Damage::Missing, 0,
-                    "Game file ui/avatar_placeholder.svg cannot be used (it is missing); a "
+        DamagedFile{"AvatarMissing", "avatars/player_0.svg", Damage::Missing, 0,
+                    "Game file avatars/player_0.svg cannot be used (it is missing); a "
                     "placeholder stands in for it"},
-        DamagedFile{"AvatarNoPicture", "ui/avatar_placeholder.svg", Damage::Garbage, 0,
-                    "Game file ui/avatar_placeholder.svg cannot be used (it is not an SVG "
-                    "picture); a placeholder stands in for it"}),
+        DamagedFile{"OpponentAvatarNoPicture", "avatars/female_0.svg", Damage::Garbage, 0,
+                    "Game file avatars/female_0.svg cannot be used (it is not an SVG "
+                    "picture); a placeholder stands in for it"},
+        DamagedFile{"AvatarCatalogueMissing", "avatars.json", Damage::Missing, 1,
+                    "the data file avatars.json cannot be used (it is missing)"}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
 
 // A picture that cannot be used is tried once, not once per card that shows it.

@@ -36,16 +36,29 @@ SpriteRef MakeSprite(const std::string& name, std::string bytes) {
   return std::make_shared<const Sprite>(name, std::move(bytes), size);
 }
 
+namespace {
+
+// A picture the game can do without (an avatar) shows a visible placeholder instead.
+SpriteRef StandInFor(const std::string& name) {
+  if (!game_files::CanDoWithout(name, game_files::Kind::Picture)) return nullptr;
+  return MakeSprite(name, game_files::StandInPicture());
+}
+
+}  // namespace
+
 SpriteRef LoadSprite(const std::string& name) {
   // Failures are remembered too: a picture that cannot be used is tried once per run, not once
   // per card that shows it.
+  // Keyed by where the file came from, as the scene's assets are.
   static std::map<std::string, SpriteRef, std::less<>> loaded;
-  if (auto it = loaded.find(name); it != loaded.end()) return it->second;
-  SpriteRef& sprite = loaded[name];
+  const std::string key = assets::Root() + name;
+  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+  SpriteRef& sprite = loaded[key];
   auto bytes = assets::Read(name);
   if (!bytes) {
     if (!game_files::WasReported(name)) log::Write("Picture not found: " + name);
-    return nullptr;
+    sprite = StandInFor(name);
+    return sprite;
   }
   try {
     sprite = MakeSprite(name, std::move(*bytes));
@@ -53,6 +66,7 @@ SpriteRef LoadSprite(const std::string& name) {
     if (!game_files::WasReported(name)) {
       log::Write("Picture " + name + " cannot be used: " + e.what());
     }
+    sprite = StandInFor(name);
   }
   return sprite;
 }
