@@ -96,6 +96,7 @@ struct Remembered {
   std::mutex mutex;                             // pictures are also loaded off the frame thread
   std::map<std::string, std::string> problems;  // by asset folder and name
   std::set<std::string> reported;
+  std::set<std::string> walked;  // data files and templates whose names were checked
 };
 
 Remembered& Memory() {
@@ -143,13 +144,18 @@ class Checker {
   void Names(const nlohmann::json& value, bool inData) {
     if (value.is_string()) {
       const std::string& name = value.get_ref<const std::string&>();
-      if (auto kind = KindOf(name)) File(name, *kind);
+      if (auto kind = KindOf(name)) File(name, *kind, false);
+    } else if (!inData && value.is_object() && value.size() == 1 && value.contains("asset") &&
+               value["asset"].is_string()) {
+      const std::string& name = value["asset"].get_ref<const std::string&>();
+      if (auto kind = KindOf(name)) File(name, *kind, defer_);
     } else if (value.is_object()) {
       for (auto& item : value.items()) {
         if (inData && item.key() == "templates" && item.value().is_object()) {
           for (auto& entry : item.value().items()) {
             if (entry.value().is_string()) {
-              File("templates/" + entry.value().get<std::string>() + ".json", Kind::Template);
+              File("templates/" + entry.value().get<std::string>() + ".json", Kind::Template,
+                   false);
             }
           }
           continue;
@@ -161,13 +167,16 @@ class Checker {
     }
   }
 
-  void File(const std::string& name, Kind kind) {
+  // `leaveToLoader`: named as {"asset": ...} in the scene being built now, whose loader refuses a
+  // file it cannot use with a message that also says which object, component and field named it.
+  void File(const std::string& name, Kind kind, bool leaveToLoader) {
     if (!seen_.insert(name).second) return;
     const std::string problem = Problem(name, kind);
     if (!problem.empty()) {
       if (!CanDoWithout(name, kind)) {
-        throw SceneError(sceneFile_ + ": the " + KindName(kind) + " " + name + " cannot be used (" +
-                         problem + ")");
+        if (leaveToLoader) return;
+        throw SceneError(sceneFile_ + ": " + where_ + "the " + KindName(kind) + " " + name +
+                         " cannot be used (" + problem + ")");
       }
       Remembered& memory = Memory();
       std::lock_guard lock(memory.mutex);
@@ -178,20 +187,38 @@ class Checker {
       }
       return;
     }
-    // What a data file or a template names in turn.
+    // What a data file or a template names in turn, once per run.
     if (kind == Kind::Data || kind == Kind::Template) {
+      const std::string key = assets::Root() + name;
+      {
+        Remembered& memory = Memory();
+        std::lock_guard lock(memory.mutex);
+        if (memory.walked.count(key)) return;
+      }
       auto bytes = assets::Read(name);
       if (!bytes) return;
       nlohmann::json inner = nlohmann::json::parse(*bytes, nullptr, false);
       if (kind == Kind::Data) {
         Names(inner, true);
       } else {
+        // A template is built later, when a card is made: what it names is checked now.
+        const std::string outer = where_;
+        const bool outerDefer = defer_;
+        where_ += name + ": ";
+        defer_ = false;
         Fields(inner);
+        where_ = outer;
+        defer_ = outerDefer;
       }
+      Remembered& memory = Memory();
+      std::lock_guard lock(memory.mutex);
+      memory.walked.insert(key);
     }
   }
 
   const std::string& sceneFile_;
+  std::string where_;  // the template being walked, when one is
+  bool defer_ = true;
   std::set<std::string> seen_;
 };
 

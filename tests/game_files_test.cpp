@@ -123,24 +123,29 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"CardSymbolEmpty", "cards/moon.svg", Damage::Empty, 1,
                     "the picture cards/moon.svg cannot be used (the file is empty)"},
         DamagedFile{"CardFaceMissing", "cards/face.svg", Damage::Missing, 1,
-                    "the picture cards/face.svg cannot be used (it is missing)"},
+                    "fenzo: Game.json: templates/card_five.json: the picture cards/face.svg "
+                    "cannot be used (it is missing)"},
         DamagedFile{"CardBackMissing", "cards/back.svg", Damage::Missing, 1,
-                    "the picture cards/back.svg cannot be used (it is missing)"},
+                    "fenzo: Game.json: templates/card_five.json: the picture cards/back.svg "
+                    "cannot be used (it is missing)"},
         DamagedFile{"CardTemplateCutShort", "templates/card_three.json", Damage::CutInHalf, 1,
                     "the card template templates/card_three.json cannot be used (it is not "
                     "valid JSON)"},
         DamagedFile{"CardTemplateMissing", "templates/card_five.json", Damage::Missing, 1,
                     "the card template templates/card_five.json cannot be used (it is missing)"},
         DamagedFile{"CatalogueNoJson", "cards.json", Damage::Garbage, 1,
-                    "the data file cards.json cannot be used (it is not valid JSON)"},
+                    "fenzo: Game.json: object 'Match', component 'FenzoGame', field '_cardsData': "
+                    "asset 'cards.json' is invalid"},
         DamagedFile{"FontMissing", "fonts/DejaVuSans-Bold.ttf", Damage::Missing, 1,
                     "the font fonts/DejaVuSans-Bold.ttf cannot be used (it is missing)"},
         DamagedFile{"FontCutShort", "fonts/DejaVuSans-Bold.ttf", Damage::CutInHalf, 1,
                     "the font fonts/DejaVuSans-Bold.ttf cannot be used (it is cut short)"},
         DamagedFile{"FontNoFont", "fonts/DejaVuSans-Bold.ttf", Damage::Garbage, 1,
                     "the font fonts/DejaVuSans-Bold.ttf cannot be used (it is not a font)"},
+        // Named as an asset of the scene itself: refused by its loader, which says where.
         DamagedFile{"TablePictureMissing", "table/pile_slot.svg", Damage::Missing, 1,
-                    "the picture table/pile_slot.svg cannot be used (it is missing)"},
+                    "fenzo: Game.json: object 'Table/OpponentSeat/DrawPile/Slot', component "
+                    "'Image', field 'sprite': asset 'table/pile_slot.svg' cannot be read"},
         DamagedFile{"SoundMissing", "audio/card_slide.wav", Damage::Missing, 0,
                     "Game file audio/card_slide.wav cannot be used (it is missing); the game "
                     "goes on without this sound"},
@@ -156,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Game file avatars/female_0.svg cannot be used (it is not an SVG "
                     "picture); a placeholder stands in for it"},
         DamagedFile{"AvatarCatalogueMissing", "avatars.json", Damage::Missing, 1,
-                    "the data file avatars.json cannot be used (it is missing)"}),
+                    "fenzo: Game.json: object 'Match', component 'FenzoGame', field "
+                    "'_profilePictures': asset 'avatars.json' cannot be read"}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
 
 // A picture that cannot be used is tried once, not once per card that shows it.
