@@ -1,5 +1,5 @@
-// What the stored preferences cost: the snapshot copy that every sound asks for, and one durable
-// write to the store on disk.
+// What the stored preferences cost: the snapshot copy that every sound asks for, one durable
+// write to the store on disk, and the end-of-match save of the four counters.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -29,24 +29,58 @@ void BM_PlayerStats(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerStats);
 
+// A scratch folder under the temporary folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string folder = (std::filesystem::temp_directory_path() / "fenzo-bench-XXXXXX").string();
+    if (mkdtemp(folder.data())) path_ = folder;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 void BM_DurableSetInt(benchmark::State& state) {
   platform::log::SetEcho(false);
-  std::string folder = (std::filesystem::temp_directory_path() / "fenzo-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) {
+  ScratchFolder folder;
+  if (folder.path().empty()) {
     state.SkipWithError("cannot create a scratch folder");
     return;
   }
-  {
-    platform::KeyValueStore store =
-        platform::KeyValueStore::Open(std::filesystem::path(folder) / "preferences.db");
-    int32_t value = 0;
-    for (auto _ : state) {
-      store.SetInt("TotalPlayed", ++value);
-    }
+  platform::KeyValueStore store = platform::KeyValueStore::Open(folder.path() / "preferences.db");
+  int32_t value = 0;
+  for (auto _ : state) {
+    store.SetInt("TotalPlayed", ++value);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_DurableSetInt)->Unit(benchmark::kMicrosecond);
+
+// The save at the end of every match, through the preferences into a store on disk.
+void BM_DurableSavePlayerScore(benchmark::State& state) {
+  platform::log::SetEcho(false);
+  ScratchFolder folder;
+  if (folder.path().empty()) {
+    state.SkipWithError("cannot create a scratch folder");
+    return;
+  }
+  platform::UsePreferencesFileForTests(folder.path() / "preferences.db");
+  PlayerPreferences::ForgetSnapshot();
+  int32_t played = 0;
+  for (auto _ : state) {
+    ++played;
+    PlayerPreferences::SavePlayerScore(played / 2, played / 3, played / 4, played);
+  }
+  PlayerPreferences::ForgetSnapshot();
+  platform::UseInMemoryPreferences();
+}
+BENCHMARK(BM_DurableSavePlayerScore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

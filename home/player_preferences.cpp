@@ -36,6 +36,9 @@ void PlayerPreferences::EnsureLoaded() {
   if (_loaded) return;
   _loaded = true;
   platform::KeyValueStore& store = Store();
+  // A store without a profile may follow one that was found damaged and kept aside: what can
+  // still be read there comes back before anything is loaded.
+  if (!store.HasKey(kPlayerName)) store.RecoverFromKeptCopy();
   _playerPictureIndex = store.GetInt(kPlayerPic, 0);
   _localPlayerName = store.GetString(kPlayerName, "");
   _aIName = store.GetString(kAIName, "");
@@ -73,8 +76,7 @@ PlayerPreferences::LocalData PlayerPreferences::PlayerStats() {
 
 void PlayerPreferences::SaveLocalPlayerProfile(std::string_view name, int32_t pic) {
   EnsureLoaded();
-  Store().SetString(kPlayerName, name);
-  Store().SetInt(kPlayerPic, pic);
+  Store().SetAll({{kPlayerName, name}, {kPlayerPic, pic}});
   _localPlayerName = name;
   _playerPictureIndex = pic;
 }
@@ -82,9 +84,7 @@ void PlayerPreferences::SaveLocalPlayerProfile(std::string_view name, int32_t pi
 void PlayerPreferences::SaveAIProfile(std::string_view name, std::string_view gender,
                                       int32_t AIPic) {
   EnsureLoaded();
-  Store().SetString(kAIName, name);
-  Store().SetString(kAIGender, gender);
-  Store().SetInt(kAIPic, AIPic);
+  Store().SetAll({{kAIName, name}, {kAIGender, gender}, {kAIPic, AIPic}});
   _aIName = name;
   _aIGender = gender;
   _aIPictureIndex = AIPic;
@@ -93,10 +93,10 @@ void PlayerPreferences::SaveAIProfile(std::string_view name, std::string_view ge
 void PlayerPreferences::SavePlayerScore(int32_t easyWin, int32_t mediumWin, int32_t hardWin,
                                         int32_t totalPlayed) {
   EnsureLoaded();
-  Store().SetInt(kEasyWins, easyWin);
-  Store().SetInt(kMediumWins, mediumWin);
-  Store().SetInt(kHardWins, hardWin);
-  Store().SetInt(kTotalPlayed, totalPlayed);
+  Store().SetAll({{kEasyWins, easyWin},
+                  {kMediumWins, mediumWin},
+                  {kHardWins, hardWin},
+                  {kTotalPlayed, totalPlayed}});
   _easyWins = easyWin;
   _mediumWins = mediumWin;
   _hardWins = hardWin;
@@ -149,6 +149,22 @@ bool PlayerPreferences::CanForceResetData() {
 void PlayerPreferences::EraseAll() {
   EnsureLoaded();
   Store().DeleteAll();
+}
+
+void PlayerPreferences::EraseAllAndSaveLastResetToken() {
+  EnsureLoaded();
+  Store().DeleteAllThenSetAll({{kLastResetToken, Game::LOCALDATARESETTOKEN}});
+  _lastResetToken = Game::LOCALDATARESETTOKEN;
+}
+
+bool PlayerPreferences::LastSaveReachedStore() {
+  EnsureLoaded();
+  return Store().LastWriteReachedFile();
+}
+
+bool PlayerPreferences::ProgressWillNotBeKept() {
+  EnsureLoaded();
+  return Store().WillForgetThisRun();
 }
 
 void PlayerPreferences::ForgetSnapshot() {

@@ -3,7 +3,8 @@
 // profile, the difficulty, the music and effects switches, the local-data reset token and the
 // win counters. The values live in the platform's preference store and are mirrored in a
 // process-wide snapshot, read from the store once on first use. Readers get copies of the
-// snapshot; each save writes the store first and the snapshot second.
+// snapshot; each save writes the store first and the snapshot second, and the keys of one save
+// land in the store together or not at all.
 
 #include <cstdint>
 #include <string>
@@ -56,6 +57,16 @@ class PlayerPreferences {
   static bool CanForceResetData();
   // Deletes every stored key. The snapshot keeps its values until each group is saved again.
   static void EraseAll();
+  // EraseAll() then SaveLastResetToken() as one write: a kill between them cannot leave an
+  // erased store without its token.
+  static void EraseAllAndSaveLastResetToken();
+
+  // Whether the last save (or erase) reached the stored file. Saves never fail towards their
+  // callers: when the file cannot take them they are kept in memory for the rest of the run.
+  static bool LastSaveReachedStore();
+  // True when nothing saved in this run will be there next time (the stored file could not be
+  // opened or written): the game says so once, without stopping play.
+  static bool ProgressWillNotBeKept();
 
   // Forgets the snapshot, as a new process would: the next use reads the store again.
   static void ForgetSnapshot();

@@ -13,6 +13,17 @@ std::string& OverrideRoot() {
   return root;
 }
 
+// FENZO_ASSETS, with its trailing slash; empty when not set.
+const std::string& EnvironmentRoot() {
+  static const std::string root = [] {
+    const char* value = SDL_getenv("FENZO_ASSETS");
+    std::string folder = value ? value : "";
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+  }();
+  return root;
+}
+
 std::string DefaultRoot() {
 #ifdef __ANDROID__
   return "";  // relative paths open files inside the package
@@ -30,6 +41,7 @@ std::string DefaultRoot() {
 std::vector<std::string>& ExtraRoots() {
   static std::vector<std::string> roots = [] {
     std::vector<std::string> found;
+    if (!EnvironmentRoot().empty()) return found;
 #if defined(FENZO_GENERATED_ASSETS) && !defined(__ANDROID__)
     std::error_code error;
     if (std::filesystem::is_directory(FENZO_GENERATED_ASSETS, error)) {
@@ -65,17 +77,52 @@ void SetRoot(std::string root) {
 }
 
 std::string Root() {
-  static const std::string defaultRoot = DefaultRoot();
+  static const std::string defaultRoot =
+      EnvironmentRoot().empty() ? DefaultRoot() : EnvironmentRoot();
   return OverrideRoot().empty() ? defaultRoot : OverrideRoot();
 }
 
-std::optional<std::string> Read(const std::string& relativePath) {
-  // Asset names come from our own data; still, never let one climb out of the asset folder.
+namespace {
+
+// Asset names come from our own data; still, never let one climb out of the asset folder.
+SDL_RWops* OpenChecked(const std::string& relativePath) {
   if (relativePath.empty() || relativePath.front() == '/' ||
       relativePath.find("..") != std::string::npos) {
+    return nullptr;
+  }
+  return Open(relativePath);
+}
+
+}  // namespace
+
+std::optional<int64_t> Size(const std::string& relativePath) {
+  SDL_RWops* file = OpenChecked(relativePath);
+  if (!file) return std::nullopt;
+  Sint64 size = SDL_RWsize(file);
+  SDL_RWclose(file);
+  if (size < 0) return std::nullopt;
+  return size;
+}
+
+std::optional<std::string> ReadPart(const std::string& relativePath, int64_t offset,
+                                    size_t length) {
+  SDL_RWops* file = OpenChecked(relativePath);
+  if (!file) return std::nullopt;
+  std::string bytes(length, '\0');
+  size_t read = 0;
+  if (SDL_RWseek(file, offset, RW_SEEK_SET) == offset) {
+    read = SDL_RWread(file, bytes.data(), 1, bytes.size());
+  } else {
+    SDL_RWclose(file);
     return std::nullopt;
   }
-  SDL_RWops* file = Open(relativePath);
+  SDL_RWclose(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+std::optional<std::string> Read(const std::string& relativePath) {
+  SDL_RWops* file = OpenChecked(relativePath);
   if (!file) return std::nullopt;
   std::string bytes;
   Sint64 size = SDL_RWsize(file);

@@ -3,6 +3,7 @@
 // come out of the application package; on desktop from assets/ beside the program, or from
 // the source tree during development.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,15 @@ namespace platform::assets {
 // The bytes of assets/<relativePath>, or nothing when it cannot be read.
 std::optional<std::string> Read(const std::string& relativePath);
 
-// Points asset reads at another folder (tests); empty restores the default.
+// The size of the file in bytes, or nothing when it cannot be opened.
+std::optional<int64_t> Size(const std::string& relativePath);
+// Up to `length` bytes from `offset` on (fewer at the end of the file), or nothing when the file
+// cannot be opened or read there. For cheap checks of a file's header and end.
+std::optional<std::string> ReadPart(const std::string& relativePath, int64_t offset, size_t length);
+
+// Points asset reads at another folder (tests); empty restores the default. The environment
+// variable FENZO_ASSETS, when set, names a folder that holds every game file and is used instead
+// of all the others (runs of the program over a changed copy of the files).
 void SetRoot(std::string root);
 std::string Root();
 

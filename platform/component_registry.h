@@ -233,6 +233,7 @@ struct FieldCodec<std::vector<X>> {
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const nlohmann::json&, const SceneWiring&)> read;
+  bool required = false;  // a scene that leaves it out is refused
 };
 
 // An operation without arguments that scene files may bind to (buttons).
@@ -256,6 +257,14 @@ class Fields {
   Fields& Operation(std::string name, void (T::*method)()) {
     operations_.push_back(
         OperationInfo{std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
+  // A field no scene may leave out: the component cannot work without it (the match's card
+  // catalogue, say).
+  template <typename M>
+  Fields& AddRequired(std::string name, M T::*member) {
+    Add(std::move(name), member);
+    fields_.back().required = true;
     return *this;
   }
   std::vector<FieldInfo> Take() { return std::move(fields_); }
@@ -307,8 +316,20 @@ class ComponentRegistry {
     return it == types_.end() ? nullptr : &it->second;
   }
 
+  // The scene file `sceneFile` ("Game.json") is refused unless it holds a component of type
+  // `typeName` (the match controller, say).
+  void RequireInScene(std::string sceneFile, std::string typeName) {
+    requiredInScene_[std::move(sceneFile)].push_back(std::move(typeName));
+  }
+  const std::vector<std::string>& RequiredIn(const std::string& sceneFile) const {
+    static const std::vector<std::string> none;
+    auto it = requiredInScene_.find(sceneFile);
+    return it == requiredInScene_.end() ? none : it->second;
+  }
+
  private:
   std::map<std::string, ComponentType, std::less<>> types_;
+  std::map<std::string, std::vector<std::string>, std::less<>> requiredInScene_;
 };
 
 }  // namespace platform

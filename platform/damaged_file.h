@@ -32,6 +32,18 @@ struct MoveAsideResult {
 MoveAsideResult MoveDamagedFileAside(const std::filesystem::path& file,
                                      std::chrono::system_clock::time_point now);
 
+// The newest copy of `file` kept aside by MoveDamagedFileAside (by the time in its name); empty
+// when there is none.
+std::filesystem::path NewestKeptCopy(const std::filesystem::path& file);
+
+// The name a kept copy takes once what it held was read back: ".damaged-" in its name becomes
+// ".recovered-", so that it is read only once.
+std::filesystem::path RecoveredName(const std::filesystem::path& keptCopy);
+
+// Renames `from` and each of its siblings that exists to `to` (siblings keeping their suffix);
+// the main file first. Answers an error text, or "".
+std::string RenameWithSiblings(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Whether `file` or one of its siblings exists (a dangling link counts).
 bool AnyOfFileOrSiblingsExists(const std::filesystem::path& file);
 bool AnySiblingExists(const std::filesystem::path& file);

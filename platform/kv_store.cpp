@@ -11,6 +11,8 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <variant>
+#include <vector>
 
 #include "platform/damaged_file.h"
 #include "platform/log.h"
@@ -64,23 +66,18 @@ std::string ErrorText(sqlite3* db, int code) {
 
 enum class Verdict { Ok, Damaged, Unavailable };
 
-// Errors that say the file itself cannot serve as a store, as opposed to a passing condition
-// (locked by another process, out of memory or disk space) that must not cost the player data.
+// Only SQLite's own word that the file is no database, or a corrupt one, counts as damage. Any
+// other failure (an I/O error of any kind, a full disk, a lock, no memory, a read-only file)
+// says nothing about the file and must not cost the player the data in it.
 Verdict VerdictFor(int code) {
   switch (code & 0xff) {
     case SQLITE_OK:
       return Verdict::Ok;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return Verdict::Unavailable;
-    default:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
       return Verdict::Damaged;
+    default:
+      return Verdict::Unavailable;
   }
 }
 
@@ -125,29 +122,56 @@ bool SyncFile(const std::filesystem::path& file) {
   return synced;
 }
 
+struct Finding {
+  Verdict verdict = Verdict::Ok;
+  std::string reason;
+};
+
 // Checked before SQLite sees the file: SQLite takes a file shorter than one page for an empty
 // database and deletes the write-ahead log beside it, which may hold the only copy of the values.
-std::string HeaderProblem(const std::filesystem::path& file) {
+// A file that cannot be read at all is not thereby damaged.
+Finding HeaderProblem(const std::filesystem::path& file) {
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return "cannot read its size: " + ec.message();
-  if (size == 0) return "the file is empty";
+  if (ec) return {Verdict::Unavailable, "cannot read its size: " + ec.message()};
+  if (size == 0) return {Verdict::Damaged, "the file is empty"};
   unsigned char header[100] = {};
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string("cannot read it: ") + std::strerror(errno);
+  if (fd < 0) return {Verdict::Unavailable, std::string("cannot read it: ") + std::strerror(errno)};
   ssize_t count = ::read(fd, header, sizeof header);
+  const int readError = errno;
   ::close(fd);
+  if (count < 0) {
+    return {Verdict::Unavailable, std::string("cannot read it: ") + std::strerror(readError)};
+  }
   static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
   if (count < static_cast<ssize_t>(sizeof header) ||
       std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-    return "it is not a database";
+    return {Verdict::Damaged, "it is not a database"};
   }
   // The page size, big-endian at offset 16; 1 stands for 65536.
   const uint32_t stored = (uint32_t{header[16]} << 8) | header[17];
   const uint32_t pageSize = stored == 1 ? 65536 : stored;
-  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return "it is not a database";
-  if (size < pageSize) return "the file is truncated";
-  return "";
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+    return {Verdict::Damaged, "it is not a database"};
+  }
+  if (size < pageSize) return {Verdict::Damaged, "the file is truncated"};
+  return {};
+}
+
+// Opens `file` as one of our stores and sets the connection up: the lock is taken for the whole
+// run, which lets the write-ahead log keep its index in this process's memory instead of a
+// shared-memory file beside the database (a file that fails to grow on a full disk, and that
+// no second process needs: a second copy of the game runs without the file).
+int OpenConnection(const std::filesystem::path& file, Db& db) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  db.reset(raw);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  std::string value;
+  return QueryOne(raw, "PRAGMA locking_mode = EXCLUSIVE", value);
 }
 
 }  // namespace
@@ -157,8 +181,11 @@ struct KeyValueStore::Impl {
   Statement has;
   Statement get;
   Statement set;
+  Statement insertMissing;
   Statement deleteAll;
-  std::filesystem::path file;
+  std::filesystem::path file;       // empty while the values live in memory
+  std::filesystem::path meantFile;  // the file they were meant for, when they live in memory
+  bool lastWriteReachedFile = false;
 
   // Answers the error code; on failure the message is in `error`.
   int Prepare(std::string& error) {
@@ -170,6 +197,7 @@ struct KeyValueStore::Impl {
         {has, "SELECT 1 FROM kv WHERE key = ?1"},
         {get, "SELECT value FROM kv WHERE key = ?1"},
         {set, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
+        {insertMissing, "INSERT OR IGNORE INTO kv(key, value) VALUES(?1, ?2)"},
         {deleteAll, "DELETE FROM kv"},
     };
     for (const Entry& entry : entries) {
@@ -185,11 +213,68 @@ struct KeyValueStore::Impl {
     return SQLITE_OK;
   }
 
-  // Runs a write statement to its end; false (and a log line) when it fails.
-  bool Write(sqlite3_stmt* statement, std::string_view what) {
-    int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return true;
-    log::Format("Preferences store could not save {0}: {1}", what, ErrorText(db.get(), rc));
+  void Finalize() {
+    has.reset();
+    get.reset();
+    set.reset();
+    insertMissing.reset();
+    deleteAll.reset();
+  }
+
+  // Runs one statement that takes a key and a value to its end.
+  int Put(sqlite3_stmt* statement, const Entry& entry) {
+    StatementUse use(statement);
+    int rc = BindText(statement, 1, entry.key);
+    if (rc != SQLITE_OK) return rc;
+    if (const int32_t* number = std::get_if<int32_t>(&entry.value)) {
+      rc = sqlite3_bind_int(statement, 2, *number);
+    } else {
+      rc = BindText(statement, 2, std::get<std::string_view>(entry.value));
+    }
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  // One transaction: the erase when asked, then every entry. Rolled back whole on any failure.
+  int Apply(bool eraseFirst, const std::vector<Entry>& entries, sqlite3_stmt* statement) {
+    sqlite3* raw = db.get();
+    int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && eraseFirst) {
+      StatementUse use(deleteAll.get());
+      rc = sqlite3_step(deleteAll.get());
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) rc = Put(statement, entries[i]);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(raw)) {
+      sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return rc;
+  }
+
+  // Copies what the file holds into memory and goes on there for the rest of the run; the file
+  // stays exactly as it is.
+  void MoveToMemory(std::string_view reason);
+
+  bool Write(bool eraseFirst, const std::vector<Entry>& entries, std::string_view what) {
+    lastWriteReachedFile = false;
+    if (!db) return false;
+    const int rc = Apply(eraseFirst, entries, set.get());
+    if (rc == SQLITE_OK) {
+      lastWriteReachedFile = !file.empty();
+      return lastWriteReachedFile;
+    }
+    const std::string error = ErrorText(db.get(), rc);
+    const int primary = rc & 0xff;
+    if (file.empty() || primary == SQLITE_TOOBIG || primary == SQLITE_RANGE ||
+        primary == SQLITE_MISUSE) {
+      // Nothing wrong with where the values live: this write alone cannot be done.
+      log::Format("Preferences store could not save {0}: {1}", what, error);
+      return false;
+    }
+    MoveToMemory("could not save " + std::string(what) + ": " + error);
+    if (db) Apply(eraseFirst, entries, set.get());
     return false;
   }
 
@@ -204,6 +289,53 @@ struct KeyValueStore::Impl {
     return false;
   }
 };
+
+namespace {
+
+// A store in memory: an empty table, or (with `from`) a copy of what that connection holds.
+Db MemoryDatabase(sqlite3* from, std::string& error) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Db db(raw);
+  if (rc == SQLITE_OK && from) {
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", from, "main");
+    if (backup) {
+      sqlite3_backup_step(backup, -1);
+      rc = sqlite3_backup_finish(backup);
+    } else {
+      rc = sqlite3_errcode(raw);
+    }
+    if (rc != SQLITE_OK) {
+      // Unreadable now: start empty; the values already read stay in the caller's hands.
+      db.reset();
+      return MemoryDatabase(nullptr, error);
+    }
+  } else if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(raw, kTableSql, nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    error = ErrorText(raw, rc);
+    db.reset();
+  }
+  return db;
+}
+
+}  // namespace
+
+void KeyValueStore::Impl::MoveToMemory(std::string_view reason) {
+  log::Format(
+      "Preferences store {0} {1}; the file is left as it is and preferences are kept in memory "
+      "for this run",
+      file.string(), reason);
+  std::string error;
+  Db memory = MemoryDatabase(db.get(), error);
+  Finalize();
+  db = std::move(memory);
+  meantFile = file;
+  file.clear();
+  if (db && Prepare(error) != SQLITE_OK) db.reset();
+  if (!db) log::Format("Preferences store cannot start in memory: {0}", error);
+}
 
 namespace {
 
@@ -231,18 +363,14 @@ Attempt OpenExisting(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(status)) {
     return Failed(Verdict::Damaged, "it is not a regular file");
   }
-  if (std::string problem = HeaderProblem(file); !problem.empty()) {
-    return Failed(Verdict::Damaged, problem);
+  if (Finding problem = HeaderProblem(file); problem.verdict != Verdict::Ok) {
+    return Failed(problem.verdict, problem.reason);
   }
 
   auto impl = std::make_unique<KeyValueStore::Impl>();
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  impl->db.reset(raw);
-  if (rc != SQLITE_OK) return Failed(raw, rc);
-  sqlite3* db = raw;
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  int rc = OpenConnection(file, impl->db);
+  sqlite3* db = impl->db.get();
+  if (rc != SQLITE_OK) return Failed(db, rc);
 
   std::string value;
   if ((rc = QueryOne(db, "PRAGMA application_id", value)) != SQLITE_OK) return Failed(db, rc);
@@ -302,21 +430,25 @@ std::string CreateFresh(const std::filesystem::path& file) {
   return "";
 }
 
-std::unique_ptr<KeyValueStore::Impl> OpenMemoryImpl() {
+// `meantFile` empty: memory by choice; otherwise memory because that file cannot serve.
+}  // namespace
+
+// Outside the unnamed namespace: the process-wide store opens one too.
+std::unique_ptr<KeyValueStore::Impl> OpenMemoryImpl(const std::filesystem::path& meantFile) {
   auto impl = std::make_unique<KeyValueStore::Impl>();
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  impl->db.reset(raw);
+  impl->meantFile = meantFile;
   std::string error;
-  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kTableSql, nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = impl->Prepare(error);
-  if (rc != SQLITE_OK) {
+  impl->db = MemoryDatabase(nullptr, error);
+  if (impl->db && impl->Prepare(error) != SQLITE_OK) impl->db.reset();
+  if (!impl->db) {
     // Not even memory: the store answers defaults and forgets writes.
-    log::Format("Preferences store cannot start in memory: {0}", ErrorText(raw, rc));
-    return std::make_unique<KeyValueStore::Impl>();
+    log::Format("Preferences store cannot start in memory: {0}", error);
+    impl->Finalize();
   }
   return impl;
 }
+
+namespace {
 
 std::unique_ptr<KeyValueStore::Impl> InMemoryInstead(const std::filesystem::path& file,
                                                      std::string_view reason) {
@@ -324,11 +456,123 @@ std::unique_ptr<KeyValueStore::Impl> InMemoryInstead(const std::filesystem::path
       "Preferences store {0} cannot be opened ({1}); preferences are kept in memory for "
       "this run",
       file.string(), reason);
-  return OpenMemoryImpl();
+  return OpenMemoryImpl(file);
+}
+
+struct KeptValue {
+  std::string key;
+  std::variant<int32_t, std::string> value;
+};
+
+// Reads every value that can still be read from a kept copy: a scratch copy of it (and of its
+// journal files) is opened, so the kept bytes stay as they are. False when it could not even be
+// tried (no room for the scratch copy, an I/O error), so it is tried again at a later start.
+bool ReadKeptCopy(const std::filesystem::path& copy, const std::filesystem::path& scratch,
+                  std::vector<KeptValue>& values, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(copy, ec)) return true;  // a folder, a link: nothing
+  if (HeaderProblem(copy).verdict != Verdict::Ok) return true;
+  auto removeScratch = [&] {
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    for (std::string_view suffix : kSqliteSiblingSuffixes) {
+      std::filesystem::remove(WithSuffix(scratch, suffix), ignored);
+    }
+  };
+  removeScratch();
+  std::filesystem::copy_file(copy, scratch, ec);
+  for (std::string_view suffix : kSqliteSiblingSuffixes) {
+    if (!ec && std::filesystem::exists(WithSuffix(copy, suffix))) {
+      std::filesystem::copy_file(WithSuffix(copy, suffix), WithSuffix(scratch, suffix), ec);
+    }
+  }
+  if (ec) {
+    error = "cannot copy it: " + ec.message();
+    removeScratch();
+    return false;
+  }
+  bool tried = true;
+  {
+    Db db;
+    int rc = OpenConnection(scratch, db);
+    std::string value;
+    if (rc == SQLITE_OK) rc = QueryOne(db.get(), "PRAGMA application_id", value);
+    if (rc == SQLITE_OK && value == std::to_string(kApplicationId)) {
+      sqlite3_stmt* raw = nullptr;
+      rc = sqlite3_prepare_v2(db.get(), "SELECT key, value FROM kv", -1, &raw, nullptr);
+      Statement rows(raw);
+      // Row by row until the first that cannot be read: everything before it is kept.
+      while (rc == SQLITE_OK && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT) continue;
+        KeptValue kept;
+        kept.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
+                        sqlite3_column_bytes(raw, 0));
+        const int type = sqlite3_column_type(raw, 1);
+        const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+        if (type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
+            number <= std::numeric_limits<int32_t>::max()) {
+          kept.value = static_cast<int32_t>(number);
+        } else if (type == SQLITE_TEXT) {
+          const unsigned char* text = sqlite3_column_text(raw, 1);
+          kept.value = std::string(reinterpret_cast<const char*>(text),
+                                   text ? sqlite3_column_bytes(raw, 1) : 0);
+        } else {
+          continue;
+        }
+        values.push_back(std::move(kept));
+      }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && VerdictFor(rc) == Verdict::Unavailable &&
+        values.empty()) {
+      error = ErrorText(db.get(), rc);
+      tried = false;
+    }
+  }
+  removeScratch();
+  return tried;
+}
+
+int RecoverInto(KeyValueStore::Impl& impl, const std::filesystem::path& copy) {
+  std::vector<KeptValue> values;
+  std::string error;
+  if (!ReadKeptCopy(copy, WithSuffix(impl.file, ".reading"), values, error)) {
+    log::Format("Preferences store could not read the kept copy {0} ({1}); it stays for later",
+                copy.string(), error);
+    return 0;
+  }
+  if (values.empty()) return 0;  // nothing readable: the copy stays as it was found
+  std::vector<KeyValueStore::Entry> entries;
+  for (const KeptValue& kept : values) {
+    if (const int32_t* number = std::get_if<int32_t>(&kept.value)) {
+      entries.push_back({kept.key, *number});
+    } else {
+      entries.push_back({kept.key, std::string_view(std::get<std::string>(kept.value))});
+    }
+  }
+  const int before = sqlite3_total_changes(impl.db.get());
+  if (int rc = impl.Apply(false, entries, impl.insertMissing.get()); rc != SQLITE_OK) {
+    log::Format("Preferences store could not take the values of {0}: {1}", copy.string(),
+                ErrorText(impl.db.get(), rc));
+    return 0;
+  }
+  const int taken = sqlite3_total_changes(impl.db.get()) - before;
+  const std::filesystem::path recovered = RecoveredName(copy);
+  const std::string renameError = RenameWithSiblings(copy, recovered);
+  log::Format("Preferences store took {0} of {1} readable values from {2}{3}", taken, values.size(),
+              copy.string(),
+              renameError.empty() ? ", now kept as " + recovered.string() : "; " + renameError);
+  return taken;
+}
+
+bool IsEmpty(KeyValueStore::Impl& impl) {
+  std::string value;
+  return QueryOne(impl.db.get(), "SELECT count(*) FROM kv", value) == SQLITE_OK && value == "0";
 }
 
 std::unique_ptr<KeyValueStore::Impl> OpenFileImpl(const std::filesystem::path& file) {
   std::error_code ec;
+  bool startedEmpty = false;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
     // Journals without their database would be replayed into the new one: keep them apart.
     if (AnySiblingExists(file)) {
@@ -340,20 +584,28 @@ std::unique_ptr<KeyValueStore::Impl> OpenFileImpl(const std::filesystem::path& f
           file.string(), moved.keptAs.string());
     }
     if (std::string error = CreateFresh(file); !error.empty()) return InMemoryInstead(file, error);
+    startedEmpty = true;
   }
 
   Attempt attempt = OpenExisting(file);
-  if (attempt.verdict == Verdict::Ok) return std::move(attempt.impl);
   if (attempt.verdict == Verdict::Unavailable) return InMemoryInstead(file, attempt.reason);
-
-  attempt.impl.reset();  // let go of the damaged file before moving it
-  MoveAsideResult moved = MoveDamagedFileAside(file, std::chrono::system_clock::now());
-  if (!moved.moved) return InMemoryInstead(file, attempt.reason + "; " + moved.error);
-  log::Format("Preferences store {0} is damaged ({1}); kept it as {2} and started with defaults",
-              file.string(), attempt.reason, moved.keptAs.string());
-  if (std::string error = CreateFresh(file); !error.empty()) return InMemoryInstead(file, error);
-  attempt = OpenExisting(file);
-  if (attempt.verdict != Verdict::Ok) return InMemoryInstead(file, attempt.reason);
+  if (attempt.verdict == Verdict::Damaged) {
+    attempt.impl.reset();  // let go of the damaged file before moving it
+    MoveAsideResult moved = MoveDamagedFileAside(file, std::chrono::system_clock::now());
+    if (!moved.moved) return InMemoryInstead(file, attempt.reason + "; " + moved.error);
+    log::Format("Preferences store {0} is damaged ({1}); kept it as {2} and started with defaults",
+                file.string(), attempt.reason, moved.keptAs.string());
+    if (std::string error = CreateFresh(file); !error.empty()) return InMemoryInstead(file, error);
+    attempt = OpenExisting(file);
+    if (attempt.verdict != Verdict::Ok) return InMemoryInstead(file, attempt.reason);
+    startedEmpty = true;
+  }
+  // A new store first takes back what a kept copy still holds.
+  if (startedEmpty && IsEmpty(*attempt.impl)) {
+    if (std::filesystem::path copy = NewestKeptCopy(file); !copy.empty()) {
+      RecoverInto(*attempt.impl, copy);
+    }
+  }
   return std::move(attempt.impl);
 }
 
@@ -369,7 +621,7 @@ KeyValueStore KeyValueStore::Open(const std::filesystem::path& file) {
 }
 
 KeyValueStore KeyValueStore::OpenInMemory() {
-  return KeyValueStore(OpenMemoryImpl());
+  return KeyValueStore(OpenMemoryImpl({}));
 }
 
 const std::filesystem::path& KeyValueStore::File() const {
@@ -408,31 +660,50 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
 }
 
-void KeyValueStore::SetInt(std::string_view key, int32_t value) {
-  if (!impl_->db) return;
-  sqlite3_stmt* statement = impl_->set.get();
-  StatementUse use(statement);
-  BindText(statement, 1, key);
-  sqlite3_bind_int(statement, 2, value);
-  impl_->Write(statement, "\"" + std::string(key) + "\"");
+bool KeyValueStore::SetInt(std::string_view key, int32_t value) {
+  return impl_->Write(false, {{key, value}}, "\"" + std::string(key) + "\"");
 }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  if (!impl_->db) return;
-  sqlite3_stmt* statement = impl_->set.get();
-  StatementUse use(statement);
-  BindText(statement, 1, key);
-  if (int rc = BindText(statement, 2, value); rc != SQLITE_OK) {
-    log::Format("Preferences store could not save \"{0}\": {1}", key, sqlite3_errstr(rc));
-    return;
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  return impl_->Write(false, {{key, value}}, "\"" + std::string(key) + "\"");
+}
+
+bool KeyValueStore::DeleteAll() {
+  return impl_->Write(true, {}, "the erase of every key");
+}
+
+namespace {
+
+std::string KeysOf(const std::vector<KeyValueStore::Entry>& entries) {
+  std::string keys;
+  for (const KeyValueStore::Entry& entry : entries) {
+    keys += (keys.empty() ? "\"" : ", \"") + std::string(entry.key) + "\"";
   }
-  impl_->Write(statement, "\"" + std::string(key) + "\"");
+  return keys;
 }
 
-void KeyValueStore::DeleteAll() {
-  if (!impl_->db) return;
-  StatementUse use(impl_->deleteAll.get());
-  impl_->Write(impl_->deleteAll.get(), "the erase of every key");
+}  // namespace
+
+bool KeyValueStore::SetAll(const std::vector<Entry>& entries) {
+  return impl_->Write(false, entries, KeysOf(entries));
+}
+
+bool KeyValueStore::DeleteAllThenSetAll(const std::vector<Entry>& entries) {
+  return impl_->Write(true, entries, "the erase of every key with " + KeysOf(entries));
+}
+
+bool KeyValueStore::LastWriteReachedFile() const {
+  return impl_->lastWriteReachedFile;
+}
+
+bool KeyValueStore::WillForgetThisRun() const {
+  return impl_->file.empty() && !impl_->meantFile.empty();
+}
+
+int KeyValueStore::RecoverFromKeptCopy() {
+  if (!impl_->db || impl_->file.empty()) return 0;
+  std::filesystem::path copy = NewestKeptCopy(impl_->file);
+  return copy.empty() ? 0 : RecoverInto(*impl_, copy);
 }
 
 std::filesystem::path DefaultPreferencesFile() {
@@ -469,7 +740,7 @@ KeyValueStore& PreferencesStore() {
           "Preferences store has no per-user data folder ({0}); preferences are kept in "
           "memory for this run",
           SDL_GetError());
-      shared.store.emplace(KeyValueStore::OpenInMemory());
+      shared.store.emplace(KeyValueStore(OpenMemoryImpl("preferences.db")));
     }
   }
   return *shared.store;

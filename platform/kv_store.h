@@ -4,12 +4,16 @@
 //
 // - A key holds one value; reading it as the other kind answers the default.
 // - Every write is durable when the call returns: a crash, a kill or a power cut afterwards never
-//   loses it, and never leaves half a value.
-// - Opening never fails. A damaged file (not a database, corrupt, truncated, empty, a folder in
-//   its place, a database of something else) is renamed to "<file>.damaged-<UTC time>" and kept,
-//   and the store starts empty; when no file can be used at all, the values live in memory for
-//   this run. Each case is logged in one line.
-// - A write or read that fails is logged; reads then answer the default. Nothing throws.
+//   loses it, and never leaves half a value. SetAll writes several values as one: all or none.
+// - Opening never fails. Only a damaged file (not a database, corrupt, truncated, empty, a
+//   folder in its place, a database of something else) is renamed to
+//   "<file>.damaged-<UTC time>" and kept; the store then starts with what can still be read
+//   from it. Any other trouble (an I/O error, a full disk, a lock held by another process, no
+//   memory, a read-only file or folder) leaves the file exactly as it is and the values live in
+//   memory for this run. Each case is logged in one line.
+// - A write that cannot reach the file moves the store into memory for the rest of the run
+//   (logged once); the values written so far still read back. A read that fails is logged and
+//   answers the default. Nothing throws.
 // Used from one thread at a time.
 
 #include <cstdint>
@@ -17,8 +21,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace platform {
+
+class KeyValueStore;
+KeyValueStore& PreferencesStore();
 
 class KeyValueStore {
  public:
@@ -34,10 +43,31 @@ class KeyValueStore {
   bool HasKey(std::string_view key) const;
   int32_t GetInt(std::string_view key, int32_t defaultValue) const;
   std::string GetString(std::string_view key, std::string_view defaultValue) const;
-  void SetInt(std::string_view key, int32_t value);
-  void SetString(std::string_view key, std::string_view value);
+  // Each answers whether the write reached the file.
+  bool SetInt(std::string_view key, int32_t value);
+  bool SetString(std::string_view key, std::string_view value);
   // Removes every key.
-  void DeleteAll();
+  bool DeleteAll();
+
+  struct Entry {
+    std::string_view key;
+    std::variant<int32_t, std::string_view> value;
+  };
+  // Writes every entry in one transaction: after a crash either all of them are there or none.
+  bool SetAll(const std::vector<Entry>& entries);
+  // Removes every key and writes `entries`, all in one transaction.
+  bool DeleteAllThenSetAll(const std::vector<Entry>& entries);
+
+  // Whether the last write (of any kind above) reached the file; false in memory.
+  bool LastWriteReachedFile() const;
+  // True when the values were meant for a file but live in memory for this run (the file could
+  // not be opened or written): what is saved now is forgotten when the run ends.
+  bool WillForgetThisRun() const;
+
+  // Fills in the keys this store lacks from the newest kept damaged copy of its file, reading
+  // what can still be read; that copy is then renamed "<file>.recovered-<time>" so it is read
+  // only once. Answers how many values were taken.
+  int RecoverFromKeptCopy();
 
   // The file the values live in; empty while they live in memory.
   const std::filesystem::path& File() const;
@@ -47,6 +77,7 @@ class KeyValueStore {
 
  private:
   explicit KeyValueStore(std::unique_ptr<Impl> impl);
+  friend KeyValueStore& PreferencesStore();
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,9 +1,11 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "platform/assets.h"
+#include "platform/game_files.h"
 
 namespace platform {
 
@@ -96,6 +98,12 @@ class Builder final : public SceneWiring {
       roots_.push_back(built.get());
     }
     for (auto& pending : pending_) Wire(pending);
+    for (const std::string& typeName : registry_.RequiredIn(fileName_)) {
+      const bool present = std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) {
+        return p.type->name == typeName;
+      });
+      if (!present) Fail("it has no " + typeName + ", which the scene cannot do without");
+    }
     return std::move(objects_);
   }
 
@@ -118,6 +126,12 @@ class Builder final : public SceneWiring {
     assets_.Store(type, assets::Root() + name, std::move(asset));
   }
   std::string ReadAsset(const std::string& name) const override {
+    // A picture the match can do without was reported when the scene was checked.
+    if (auto kind = game_files::KindOf(name);
+        kind && game_files::CanDoWithout(name, *kind) && *kind == game_files::Kind::Picture &&
+        !game_files::Problem(name, *kind).empty()) {
+      return game_files::StandInPicture();
+    }
     auto bytes = assets::Read(name);
     if (!bytes) throw FieldError("asset '" + name + "' cannot be read");
     return *bytes;
@@ -257,6 +271,12 @@ class Builder final : public SceneWiring {
   }
 
   void Wire(const PendingComponent& pending) {
+    for (const FieldInfo& field : pending.type->fields) {
+      if (field.required && (!pending.fields || !pending.fields->contains(field.name))) {
+        Fail("object '" + pending.objectPath + "', component '" + pending.type->name +
+             "': the field '" + field.name + "' is missing, and it cannot do without it");
+      }
+    }
     if (!pending.fields) return;
     for (auto& item : pending.fields->items()) {
       std::string where = "object '" + pending.objectPath + "', component '" + pending.type->name +
@@ -293,6 +313,7 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName
     // Not only syntax: a number beyond a double's range is refused while parsing too.
     throw SceneError(fileName + ": not valid JSON: " + e.what());
   }
+  game_files::CheckNamedFiles(fileName, scene);
   return Builder(fileName, registry, assets).Build(scene);
 }
 

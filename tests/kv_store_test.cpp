@@ -1,6 +1,7 @@
 #include "platform/kv_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -15,6 +16,7 @@
 
 #include "platform/damaged_file.h"
 #include "platform/log.h"
+#include "support/faulty_vfs.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -316,20 +318,182 @@ class FileSizeLimit {
   sighandler_t previousHandler_;
 };
 
-TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedNotThrown) {
+TEST_F(KeyValueStoreTest, AWriteThatCannotReachTheFileGoesOnInMemoryAndLeavesTheFile) {
   KeyValueStore store = KeyValueStore::Open(file);
-  store.SetString("s", "before");
+  ASSERT_TRUE(store.SetString("s", "before"));
+  EXPECT_TRUE(store.LastWriteReachedFile());
   platform::log::Capture capture;
   {
     FileSizeLimit full(64 * 1024);
-    EXPECT_NO_THROW(store.SetString("s", std::string(1 << 20, 'x')));
+    EXPECT_FALSE(store.SetString("s", std::string(1 << 20, 'x')));
   }
-  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_FALSE(store.SetString("s", "after"));  // said once, not per write
+  ASSERT_EQ(capture.Lines().size(), 1u) << ::testing::PrintToString(capture.Lines());
   EXPECT_TRUE(HasLineContaining(capture, "could not save \"s\"")) << capture.Lines()[0];
-  // Nothing half-written stays behind, and the store goes on working once there is room.
-  EXPECT_EQ(store.GetString("s", ""), "before");
-  store.SetString("s", "after");
-  EXPECT_EQ(KeyValueStore::Open(file).GetString("s", ""), "after");
+  EXPECT_TRUE(HasLineContaining(capture, "kept in memory for this run")) << capture.Lines()[0];
+  EXPECT_FALSE(store.LastWriteReachedFile());
+  EXPECT_TRUE(store.WillForgetThisRun());
+  EXPECT_EQ(store.GetString("s", ""), "after");
+  store = KeyValueStore::OpenInMemory();  // the run ends
+
+  // The file holds what was last written to it, and the next run uses it again.
+  KeyValueStore next = KeyValueStore::Open(file);
+  EXPECT_FALSE(next.WillForgetThisRun());
+  EXPECT_EQ(next.GetString("s", ""), "before");
+  EXPECT_TRUE(FilesStartingWith(dir.Path(), "preferences.db.damaged-").empty());
+}
+
+TEST_F(KeyValueStoreTest, AGroupLandsWholeOrNotAtAll) {
+  KeyValueStore store = KeyValueStore::Open(file);
+  ASSERT_TRUE(store.SetAll({{"a", 1}, {"b", std::string_view("one")}}));
+  {
+    FileSizeLimit full(64 * 1024);
+    // The first value fits, the second does not: neither reaches the file.
+    const std::string tooBig(1 << 20, 'x');
+    EXPECT_FALSE(store.SetAll({{"a", 2}, {"b", std::string_view(tooBig)}}));
+  }
+  store = KeyValueStore::OpenInMemory();
+  KeyValueStore reopened = KeyValueStore::Open(file);
+  EXPECT_EQ(reopened.GetInt("a", 0), 1);
+  EXPECT_EQ(reopened.GetString("b", ""), "one");
+  ASSERT_TRUE(reopened.DeleteAllThenSetAll({{"c", 3}}));
+  EXPECT_FALSE(reopened.HasKey("a"));
+  EXPECT_EQ(reopened.GetInt("c", 0), 3);
+}
+
+struct PassingFault {
+  const char* name;
+  test_support::Faults faults;
+  bool opensOnTheFile;  // the fault only shows when the run first saves
+  bool harmless;        // the store never needs what fails
+};
+
+void PrintTo(const PassingFault& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PassingFaultTest : public KeyValueStoreTest,
+                         public ::testing::WithParamInterface<PassingFault> {};
+
+// A fault that says nothing about the file never costs what it holds: the run goes on in
+// memory, says so once, and the next run finds everything as it was.
+TEST_P(PassingFaultTest, LeavesTheFileAndItsValuesForTheNextRun) {
+  const PassingFault& c = GetParam();
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    ASSERT_TRUE(store.SetAll({{"PlayerName", std::string_view("Ann")}, {"EasyWins", 4}}));
+  }
+  test_support::FaultyFiles files;
+  files.Arm(c.faults);
+  platform::log::Capture capture;
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    EXPECT_EQ(store.IsInMemory(), !c.opensOnTheFile);
+    const bool reached = store.SetInt("EasyWins", 5);
+    EXPECT_EQ(reached, c.harmless);
+    EXPECT_EQ(store.LastWriteReachedFile(), c.harmless);
+    EXPECT_EQ(store.WillForgetThisRun(), !c.harmless);
+    EXPECT_EQ(store.GetInt("EasyWins", 0), 5);
+    store.SetInt("EasyWins", 6);
+  }
+  if (!c.harmless) {
+    EXPECT_GT(files.Injected(), 0);
+  }
+  files.Disarm();
+  if (c.harmless) {
+    EXPECT_TRUE(capture.Lines().empty()) << ::testing::PrintToString(capture.Lines());
+  } else {
+    ASSERT_EQ(capture.Lines().size(), 1u) << ::testing::PrintToString(capture.Lines());
+    EXPECT_TRUE(HasLineContaining(capture, "kept in memory for this run")) << capture.Lines()[0];
+  }
+
+  KeyValueStore next = KeyValueStore::Open(file);
+  EXPECT_FALSE(next.IsInMemory());
+  EXPECT_EQ(next.GetString("PlayerName", ""), "Ann");
+  EXPECT_EQ(next.GetInt("EasyWins", 0), c.harmless ? 6 : 4);
+  EXPECT_TRUE(FilesStartingWith(dir.Path(), "preferences.db.damaged-").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PassingFaultTest,
+    ::testing::Values(
+        // The write-ahead log's index lives in the process: a disk too full to grow its
+        // shared-memory file cannot touch the store.
+        PassingFault{"SharedMemoryCannotGrow", {.sharedMemory = SQLITE_IOERR_SHMSIZE}, true, true},
+        PassingFault{"ReadErrorAtStart", {.read = SQLITE_IOERR_READ}, false, false},
+        PassingFault{"NoMemoryAtStart", {.read = SQLITE_NOMEM}, false, false},
+        PassingFault{"CannotOpen", {.open = SQLITE_CANTOPEN}, false, false},
+        PassingFault{"ReadOnlyFile", {.open = SQLITE_READONLY}, false, false},
+        PassingFault{"LockFails", {.lock = SQLITE_IOERR_LOCK}, false, false},
+        PassingFault{"DiskFullOnSave", {.write = SQLITE_FULL}, true, false},
+        PassingFault{"WriteErrorOnSave", {.write = SQLITE_IOERR_WRITE}, true, false},
+        PassingFault{"SyncFailsOnSave", {.sync = SQLITE_IOERR_FSYNC}, true, false}),
+    [](const ::testing::TestParamInfo<PassingFault>& info) { return info.param.name; });
+
+std::string RecoveryValue(int i) {
+  return "value " + std::to_string(i) + std::string(90, 'v');
+}
+
+TEST_F(KeyValueStoreTest, ADamagedStoreStartsWithWhatCanStillBeReadFromIt) {
+  constexpr int kKeys = 300;  // several pages of rows
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kKeys; ++i) keys.push_back("key" + std::to_string(1000 + i));
+    std::vector<std::string> values;
+    for (int i = 0; i < kKeys; ++i) values.push_back(RecoveryValue(i));
+    std::vector<KeyValueStore::Entry> entries;
+    for (int i = 0; i < kKeys; ++i) entries.push_back({keys[i], std::string_view(values[i])});
+    ASSERT_TRUE(store.SetAll(entries));
+  }
+  // The last page of rows is overwritten: the integrity check fails, the rest still reads.
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 4u * 4096u);
+  for (size_t i = bytes.size() - 4096; i < bytes.size(); ++i) bytes[i] = '\x5a';
+  WriteBytes(file, bytes);
+
+  platform::log::Capture capture;
+  KeyValueStore store = KeyValueStore::Open(file);
+  EXPECT_FALSE(store.IsInMemory());
+  int kept = 0;
+  for (int i = 0; i < kKeys; ++i) {
+    const std::string key = "key" + std::to_string(1000 + i);
+    if (!store.HasKey(key)) continue;
+    ++kept;
+    EXPECT_EQ(store.GetString(key, ""), RecoveryValue(i)) << key;
+  }
+  EXPECT_GT(kept, kKeys / 2);
+  EXPECT_LT(kept, kKeys);
+  ASSERT_EQ(capture.Lines().size(), 2u) << ::testing::PrintToString(capture.Lines());
+  EXPECT_TRUE(HasLineContaining(capture, "is damaged"));
+  EXPECT_TRUE(HasLineContaining(capture, "took " + std::to_string(kept) + " of"))
+      << capture.Lines()[1];
+
+  // Kept byte for byte, under a name that says it was read, so it is read only once.
+  EXPECT_TRUE(FilesStartingWith(dir.Path(), "preferences.db.damaged-").empty());
+  std::vector<fs::path> recovered = FilesStartingWith(dir.Path(), "preferences.db.recovered-");
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_EQ(ReadBytes(recovered[0]), bytes);
+  EXPECT_EQ(store.RecoverFromKeptCopy(), 0);
+}
+
+TEST_F(KeyValueStoreTest, RecoveryFillsInOnlyTheKeysTheStoreLacks) {
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    store.SetAll({{"PlayerName", std::string_view("Ann")}, {"Difficulty", 2}});
+  }
+  fs::rename(file, dir / "preferences.db.damaged-20240101T000000Z");
+  {
+    KeyValueStore older = KeyValueStore::Open(dir / "older.db");
+    older.SetString("PlayerName", "Old");
+  }
+  fs::rename(dir / "older.db", dir / "preferences.db.damaged-20231231T000000Z");
+  // The fresh store is made before the copy is looked at: set a value as if it had been.
+  KeyValueStore store = KeyValueStore::Open(file);
+  EXPECT_EQ(store.GetString("PlayerName", ""), "Ann");  // the newest copy, taken at once
+  store.SetInt("Difficulty", 1);
+  EXPECT_EQ(store.RecoverFromKeptCopy(), 0);  // the older copy does not override
+  EXPECT_EQ(store.GetString("PlayerName", ""), "Ann");
 }
 
 TEST(DamagedFileNameTest, CountsUpWhileTheNameOrItsJournalsAreTaken) {

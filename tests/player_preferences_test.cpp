@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -349,11 +350,67 @@ TEST_F(PlayerPreferencesTest, EraseAllEmptiesTheStoreButNotTheSnapshot) {
   ExpectDefaults(d);
 }
 
+// As the store of an earlier version could be moved aside on a passing fault: the start that
+// finds a store without a profile takes back what the newest kept copy still holds.
+TEST_F(PlayerPreferencesTest, AStoreWithoutAProfileTakesBackTheKeptCopy) {
+  PlayerPreferences::SaveAIDifficultyStatus(AIdifficulty::Hard);  // a run without a profile
+  ASSERT_TRUE(PlayerPreferences::IsFreshLaunch());
+  platform::UseInMemoryPreferences();
+  {
+    platform::KeyValueStore old = platform::KeyValueStore::Open(dir / "old.db");
+    old.SetAll({{"PlayerName", std::string_view("Ann")}, {"PlayerPic", 4}, {"TotalPlayed", 7}});
+  }
+  fs::rename(dir / "old.db", dir / "preferences.db.damaged-20240101T000000Z");
+
+  NewProcess();
+  LocalData d = PlayerPreferences::PlayerStats();
+  EXPECT_EQ(d.LocalPlayerName, "Ann");
+  EXPECT_EQ(d.PlayerPictureIndex, 4);
+  EXPECT_EQ(d.TotalPlayed, 7);
+  EXPECT_EQ(d.AIdifficulty, AIdifficulty::Hard);  // what was saved since stays
+  EXPECT_FALSE(PlayerPreferences::IsFreshLaunch());
+  EXPECT_TRUE(fs::exists(dir / "preferences.db.recovered-20240101T000000Z"));
+
+  // Read once: a profile erased later does not come back from it.
+  PlayerPreferences::EraseAllAndSaveLastResetToken();
+  NewProcess();
+  EXPECT_TRUE(PlayerPreferences::IsFreshLaunch());
+  EXPECT_EQ(StoredKeys(), (std::map<std::string, StoredValue>{{"LastResetToken", 9}}));
+}
+
+TEST_F(PlayerPreferencesTest, SavesSayWhetherTheyReachedTheStore) {
+  PlayerPreferences::SaveSFXStatus(true);
+  EXPECT_TRUE(PlayerPreferences::LastSaveReachedStore());
+  EXPECT_FALSE(PlayerPreferences::ProgressWillNotBeKept());
+
+  // Runs that keep nothing by choice (headless) have nothing to warn about.
+  platform::UseInMemoryPreferences();
+  PlayerPreferences::ForgetSnapshot();
+  PlayerPreferences::SaveSFXStatus(true);
+  EXPECT_FALSE(PlayerPreferences::LastSaveReachedStore());
+  EXPECT_FALSE(PlayerPreferences::ProgressWillNotBeKept());
+
+  // A store that cannot be a file this run: saves still serve the run, and it says so.
+  fs::remove(file);
+  fs::create_directories(dir / "blocked");
+  platform::UsePreferencesFileForTests(dir / "blocked" / "x" / "preferences.db");
+  std::ofstream(dir / "blocked" / "x") << "a file where the folder should be";
+  PlayerPreferences::ForgetSnapshot();
+  PlayerPreferences::SaveLocalPlayerProfile("Bo", 2);
+  EXPECT_FALSE(PlayerPreferences::LastSaveReachedStore());
+  EXPECT_TRUE(PlayerPreferences::ProgressWillNotBeKept());
+  EXPECT_EQ(PlayerPreferences::PlayerStats().LocalPlayerName, "Bo");
+  EXPECT_FALSE(PlayerPreferences::IsFreshLaunch());
+}
+
 // A real second process of the game, reading what this one stored.
 TEST_F(PlayerPreferencesTest, ANewProcessReadsTheSavedValues) {
   PlayerPreferences::SaveLocalPlayerProfile("Ann", 4);
   PlayerPreferences::SavePlayerScore(3, 1, 0, 7);
   PlayerPreferences::SaveSoundStatus(true);
+  // The store is this process's while it is open (a second copy of the game would run without
+  // it): let it go, as the game does when it ends.
+  platform::UsePreferencesFileForTests(file);
 
   const test_support::ChildResult result =
       test_support::RunChild({FENZO_TOOL_PREFERENCES_DUMP, file.string()});
@@ -364,6 +421,7 @@ TEST_F(PlayerPreferencesTest, ANewProcessReadsTheSavedValues) {
             "MediumWins=1\nHardWins=0\nTotalPlayed=7\nIsFreshLaunch=0\n");
 
   PlayerPreferences::EraseAll();
+  platform::UsePreferencesFileForTests(file);
   const test_support::ChildResult erased =
       test_support::RunChild({FENZO_TOOL_PREFERENCES_DUMP, file.string()});
   ASSERT_EQ(erased.exitCode, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/game_files.h"
 #include "platform/log.h"
 
 namespace platform::audio {
@@ -154,8 +155,10 @@ class DeviceBackend final : public Backend {
       if (SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
         chunk = Mix_LoadWAV_RW(file, 1);
       }
-      if (!chunk) log::Format("Audio: cannot decode '{0}': {1}", name, Mix_GetError());
-    } else {
+      if (!chunk && !game_files::WasReported(name)) {
+        log::Format("Audio: cannot decode '{0}': {1}", name, Mix_GetError());
+      }
+    } else if (!game_files::WasReported(name)) {
       log::Format("Audio: cannot read '{0}'", name);
     }
     clips_.emplace(name, chunk);

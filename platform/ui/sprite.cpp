@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/assets.h"
+#include "platform/game_files.h"
 #include "platform/log.h"
 #include "platform/ui/svg_text.h"
 
@@ -18,7 +19,11 @@ SpriteRef MakeSprite(const std::string& name, std::string bytes) {
   if (auto declared = SvgDeclaredSize(bytes)) {
     return std::make_shared<const Sprite>(name, std::move(bytes), *declared);
   }
-  // Otherwise the size comes from rasterising the picture once at its own size.
+  // Otherwise the size comes from rasterising the picture once at its own size. Bytes that are
+  // no SVG text never reach the image library, which keeps a little memory for each refusal.
+  if (bytes.find("<svg") == std::string::npos) throw std::runtime_error("not an SVG picture");
+  if (bytes.rfind("</svg") == std::string::npos)
+    throw std::runtime_error("the picture is cut short");
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, 0, 0) : nullptr;
   if (stream) SDL_RWclose(stream);
@@ -31,22 +36,39 @@ SpriteRef MakeSprite(const std::string& name, std::string bytes) {
   return std::make_shared<const Sprite>(name, std::move(bytes), size);
 }
 
+namespace {
+
+// A picture the game can do without (an avatar) shows a visible placeholder instead.
+SpriteRef StandInFor(const std::string& name) {
+  if (!game_files::CanDoWithout(name, game_files::Kind::Picture)) return nullptr;
+  return MakeSprite(name, game_files::StandInPicture());
+}
+
+}  // namespace
+
 SpriteRef LoadSprite(const std::string& name) {
+  // Failures are remembered too: a picture that cannot be used is tried once per run, not once
+  // per card that shows it.
+  // Keyed by where the file came from, as the scene's assets are.
   static std::map<std::string, SpriteRef, std::less<>> loaded;
-  if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+  const std::string key = assets::Root() + name;
+  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+  SpriteRef& sprite = loaded[key];
   auto bytes = assets::Read(name);
   if (!bytes) {
-    log::Write("Picture not found: " + name);
-    return nullptr;
+    if (!game_files::WasReported(name)) log::Write("Picture not found: " + name);
+    sprite = StandInFor(name);
+    return sprite;
   }
   try {
-    SpriteRef sprite = MakeSprite(name, std::move(*bytes));
-    loaded.emplace(name, sprite);
-    return sprite;
+    sprite = MakeSprite(name, std::move(*bytes));
   } catch (const std::exception& e) {
-    log::Write("Picture " + name + " cannot be used: " + e.what());
-    return nullptr;
+    if (!game_files::WasReported(name)) {
+      log::Write("Picture " + name + " cannot be used: " + e.what());
+    }
+    sprite = StandInFor(name);
   }
+  return sprite;
 }
 
 }  // namespace platform::ui
