@@ -8,6 +8,7 @@
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
+#include "home/store_notice.h"
 #include "platform/audio/audio.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
@@ -26,6 +27,7 @@ int RunWindow(const CommandLine& options) {
   // The home screen, which asks a new player for a profile, is not there yet: until a profile
   // is stored, a run plays with a stand-in one kept in memory, so nothing is stored that the
   // first-launch flow would then skip.
+  if (PlayerPreferences::ProgressWillNotBeKept()) StoreNotice::Owe();
   if (PlayerPreferences::IsFreshLaunch()) {
     platform::UseInMemoryPreferences();
     PlayerPreferences::ForgetSnapshot();

@@ -13,10 +13,11 @@
 namespace Fenzo {
 
 void FenzoGame::DeclareFields(platform::Fields<FenzoGame>& f) {
-  f.Add("_cardsData", &FenzoGame::_cardsData)
+  // Without its catalogue or its two seat views a match can never start.
+  f.AddRequired("_cardsData", &FenzoGame::_cardsData)
       .Add("_uiCam", &FenzoGame::_uiCam)
       .Add("_canvasRoot", &FenzoGame::_canvasRoot)
-      .Add("_uiPlayers", &FenzoGame::_uiPlayers)
+      .AddRequired("_uiPlayers", &FenzoGame::_uiPlayers)
       .Add("_centerPileOneParent", &FenzoGame::_centerPileOneParent)
       .Add("_centerPileTwoParent", &FenzoGame::_centerPileTwoParent)
       .Add("_startCounter", &FenzoGame::_startCounter)

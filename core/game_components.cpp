@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "core/fenzo_game.h"
 #include "home/main_menu.h"
+#include "home/store_notice.h"
 #include "platform/ui/ui_components.h"
 #include "table/sound_manager.h"
 #include "table/table_components.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   RegisterTableComponents(registry);
   registry.Register<SoundManager>("SoundManager");
   registry.Register<MainMenu>("MainMenu");
+  registry.Register<StoreNotice>("StoreNotice");
   registry.Register<AdsManager>("AdsManager");
 }
 

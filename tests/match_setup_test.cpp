@@ -10,6 +10,7 @@
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
+#include "platform/assets.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/text_label.h"
@@ -100,6 +101,22 @@ TEST_F(MatchSetUpTest, ACatalogueTooSmallForTwoDrawPilesRefusesTheScene) {
   RunFrame();
   EXPECT_EQ(FenzoGame::Instance(), nullptr);
   EXPECT_EQ(engine_->ObjectCount(), 0u);
+}
+
+// Without its catalogue a match could never be dealt: the scene is refused, naming the field.
+TEST_F(MatchSetUpTest, AMatchSceneWithoutItsCatalogueIsRefused) {
+  auto scene = platform::assets::Read("scenes/Game.json");
+  ASSERT_TRUE(scene);
+  const std::string field = "\"_cardsData\": {\"asset\": \"cards.json\"},";
+  const size_t at = scene->find(field);
+  ASSERT_NE(at, std::string::npos);
+  scene->erase(at, field.size());
+  try {
+    engine_->LoadSceneFromText("Game", *scene);
+    ADD_FAILURE() << "the scene was loaded";
+  } catch (const platform::SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("_cardsData"), std::string::npos) << e.what();
+  }
 }
 
 // The 30 cards each player is dealt under run seed 7, in dealt order (card 1 first).
