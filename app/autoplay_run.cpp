@@ -24,10 +24,10 @@ constexpr const char* kPauseButton = "Table/Controls/PauseButton";
 constexpr const char* kPauseDialog = "Dialogs/PauseDialog";
 constexpr const char* kResumeButton = "Dialogs/PauseDialog/Resume";
 constexpr const char* kResultPanel = "Dialogs/GameOver";
-constexpr const char* kResultTitle = "Dialogs/GameOver/Title";
-constexpr const char* kLocalScore = "Dialogs/GameOver/LocalSide/Score";
-constexpr const char* kOpponentScore = "Dialogs/GameOver/OpponentSide/Score";
-constexpr const char* kPlayAgain = "Dialogs/GameOver/PlayAgain";
+constexpr const char* kResultTitle = "Dialogs/GameOver/Content/Title";
+constexpr const char* kLocalScore = "Dialogs/GameOver/Content/LocalSide/Score";
+constexpr const char* kOpponentScore = "Dialogs/GameOver/Content/OpponentSide/Score";
+constexpr const char* kPlayAgain = "Dialogs/GameOver/Content/PlayAgain";
 constexpr const char* kExtraCardPrompt = "Overlay/ExtraCardCountdown";
 
 // A person reads the result for this long before playing again, and an ad before closing it.

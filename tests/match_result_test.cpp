@@ -63,7 +63,7 @@ class ResultTest : public test_support::MatchFixture {
     return engine_->Find(path)->GetComponent<platform::TextLabel>()->text();
   }
   VectorClip* Clip(const std::string& path) const {
-    auto* object = engine_->Find("Dialogs/GameOver/" + path);
+    auto* object = engine_->Find("Dialogs/GameOver/Content/" + path);
     return object ? object->GetComponent<VectorClip>() : nullptr;
   }
   std::vector<std::string> PlayingClips() const {
@@ -96,13 +96,13 @@ TEST_F(ResultTest, ALocalWinOnMediumShowsBothScoresAndIsCountedAndStoredAtOnce) 
   EXPECT_FALSE(Shown(kPanel)) << "the panel follows the transition";
   RunFor(0.75);
   EXPECT_TRUE(Shown(kPanel));
-  EXPECT_EQ(Text("Dialogs/GameOver/LocalSide/Score"), "30");
-  EXPECT_EQ(Text("Dialogs/GameOver/OpponentSide/Score"), "26");
-  EXPECT_EQ(Text("Dialogs/GameOver/LocalSide/Name"), "Ann");
-  EXPECT_EQ(Text("Dialogs/GameOver/OpponentSide/Name"), "Bot");
-  EXPECT_EQ(Text("Dialogs/GameOver/Title"), "You win!");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/LocalSide/Score"), "30");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/OpponentSide/Score"), "26");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/LocalSide/Name"), "Ann");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/OpponentSide/Name"), "Bot");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/Title"), "You win!");
   EXPECT_EQ(game().activeDialog(), FenzoGame::DialogState::GameOver);
-  auto& avatar = engine_->Find("Dialogs/GameOver/LocalSide/Avatar")
+  auto& avatar = engine_->Find("Dialogs/GameOver/Content/LocalSide/Avatar")
                      ->GetComponent<platform::ui::Image>()
                      ->sprite();
   ASSERT_TRUE(avatar);
@@ -118,8 +118,8 @@ TEST_F(ResultTest, TheComputersWinCountsOnlyTheMatchPlayed) {
   ASSERT_EQ(Game::gameState, Game::GameState::PostGame);
   EXPECT_EQ(Stored(), (FenzoGame::Stats{1, 2, 3, 11}));
   RunFor(0.75);
-  EXPECT_EQ(Text("Dialogs/GameOver/OpponentSide/Score"), "30");
-  EXPECT_EQ(Text("Dialogs/GameOver/Title"), "You lose");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/OpponentSide/Score"), "30");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/Title"), "You lose");
 }
 
 // Each player holds one card, nobody can play and both draw piles are empty: the stalemate
@@ -150,9 +150,9 @@ TEST_P(DrawTest, AStalemateWithOneCardEachEndsInADrawThatCountsOnlyTheMatchPlaye
   ASSERT_EQ(Game::gameState, Game::GameState::PostGame);
   EXPECT_EQ(Stored(), (FenzoGame::Stats{1, 2, 3, 11}));
   RunFor(0.75);
-  EXPECT_EQ(Text("Dialogs/GameOver/LocalSide/Score"), "29");
-  EXPECT_EQ(Text("Dialogs/GameOver/OpponentSide/Score"), "29");
-  EXPECT_EQ(Text("Dialogs/GameOver/Title"), "Draw");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/LocalSide/Score"), "29");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/OpponentSide/Score"), "29");
+  EXPECT_EQ(Text("Dialogs/GameOver/Content/Title"), "Draw");
   EXPECT_FALSE(game().eachPlayerHadOnlyOneCard()) << "game over clears the marker";
 }
 
@@ -287,7 +287,7 @@ TEST_F(ResultTest, PlayAgainOnTheResultPanelStartsANewMatch) {
   LocalPlaysLastCard();
   RunFor(1.0);
   auto* before = &game();
-  Tap("Dialogs/GameOver/PlayAgain");
+  Tap("Dialogs/GameOver/Content/PlayAgain");
   RunFrame();
   EXPECT_NE(&game(), before);
   EXPECT_EQ(Game::gameState, Game::GameState::PreGame);

@@ -135,6 +135,26 @@ TEST_P(ScreenFitTest, NothingOverlapsNothingLeavesTheSafeAreaAndNoLabelIsCut) {
       }
     }
   });
+  // The result screen: its panel, headline and controls stay clear of the cut-outs and of the
+  // banner's strip (the tallest banner is 60 density-independent units).
+  SetCards(local(), test_support::MakeCards({"Blue Five Moon"}), {});
+  SetTop(0, test_support::MakeCard("Blue One Star"));
+  Drag(ScreenPointOf(*seat(0).hand().at(0)->rect()), ScreenPointOf(*game().GetCenterPileRect(0)));
+  RunFor(1.5);
+  ASSERT_TRUE(engine_->Find("Dialogs/GameOver")->activeInHierarchy());
+  const auto result = Boxes();
+  const float strip = safe.bottom + 60.0f * shape.density;
+  for (const char* part : {"Panel", "Title", "PlayAgain", "Home"}) {
+    const platform::SceneObject* object =
+        engine_->Find(std::string("Dialogs/GameOver/Content/") + part);
+    ASSERT_NE(object, nullptr) << part;
+    const Box box = result.at(object);
+    EXPECT_TRUE(box.min.x >= safe.left - 0.5f && box.min.y >= strip - 0.5f &&
+                box.max.x <= screen.x - safe.right + 0.5f &&
+                box.max.y <= screen.y - safe.top + 0.5f)
+        << "result " << part << ": " << box.min.x << "," << box.min.y << " - " << box.max.x << ","
+        << box.max.y << " (banner strip up to " << strip << ")";
+  }
   const std::string file = "fit_" + std::to_string(shape.pixels.x) + "x" +
                            std::to_string(shape.pixels.y) + "_" +
                            std::to_string(static_cast<int>(shape.density * 100)) + ".png";
