@@ -78,6 +78,12 @@ std::optional<std::string> CombinationProblem(const CommandLine& line,
     return "--screenshot needs --at SECONDS or --on SCREEN";
   }
   if (has("--at") && !line.screenshot) return "--at needs --screenshot";
+  if (line.demo && line.screenshot && line.screenshotAt > line.minutes * 60.0) {
+    char problem[96];
+    std::snprintf(problem, sizeof problem, "--at comes after the demo's end at %g seconds",
+                  line.minutes * 60.0);
+    return problem;
+  }
   if (line.screenshotOn && !(line.autoplay && line.screenshot)) {
     return "--on needs --autoplay and --screenshot";
   }
