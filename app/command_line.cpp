@@ -99,8 +99,9 @@ std::optional<std::string> CombinationProblem(const CommandLine& line,
   // The probes of a window on the wall clock mean nothing on the virtual one.
   for (const char* probe : {"--offscreen", "--exit-after-first-frame", "--run-seconds",
                             "--freeze-after", "--pause-after"}) {
-    if (has(probe) && headlessRun)
+    if (has(probe) && headlessRun) {
       return std::string(probe) + " is for window runs, not headless ones";
+    }
   }
   return std::nullopt;
 }
