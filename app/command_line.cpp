@@ -51,13 +51,17 @@ bool ParseSeed(const std::string& text, unsigned long long& out) {
 bool ParseSize(const std::string& text, glm::ivec2& out) {
   size_t x = text.find('x');
   if (x == std::string::npos) return false;
-  char* end = nullptr;
-  long w = std::strtol(text.substr(0, x).c_str(), &end, 10);
-  if (*end != '\0') return false;
-  long h = std::strtol(text.substr(x + 1).c_str(), &end, 10);
-  if (*end != '\0') return false;
+  // Read in place: the end of a number is checked against the text itself.
+  auto whole = [](const char* first, const char* last, int& value) {
+    auto [stop, problem] = std::from_chars(first, last, value, 10);
+    return first != last && problem == std::errc() && stop == last;
+  };
+  int w = 0;
+  int h = 0;
+  const char* begin = text.data();
+  if (!whole(begin, begin + x, w) || !whole(begin + x + 1, begin + text.size(), h)) return false;
   if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
-  out = {static_cast<int>(w), static_cast<int>(h)};
+  out = {w, h};
   return true;
 }
 

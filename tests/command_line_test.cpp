@@ -92,6 +92,8 @@ const StartCase kCases[] = {
     {{"--autoplay", "--matches", "1.5"}, 2, "fenzo: --matches takes a whole number of at least 1"},
     {{"--demo", "--seed"}, 2, "fenzo: --seed needs a value"},
     {{"--size", "10x10"}, 2, "fenzo: --size takes WxH, for example 1080x1920"},
+    {{"--size", "1080x"}, 2, "fenzo: --size takes WxH, for example 1080x1920"},
+    {{"--size", "99999999999x960"}, 2, "fenzo: --size takes WxH, for example 1080x1920"},
     {{"--on", "menu"}, 2, "fenzo: --on takes pause, extra-card, win, loss or draw"},
     {{"--fast"}, 2, "fenzo: unknown option --fast"},
 
