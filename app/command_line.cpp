@@ -1,7 +1,10 @@
 #include "app/command_line.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace Fenzo {
 
@@ -13,7 +16,8 @@ const char* Usage() {
          "  --matches N            autoplay this many matches (1)\n"
          "  --seed S               repeatable run: the same deals and the same opponent\n"
          "  --difficulty D         Easy, Medium or Hard\n"
-         "  --minutes M            virtual minutes a demo runs or a match may last (3)\n"
+         "  --minutes M            virtual minutes a demo runs or a match may last (3; 60 at "
+         "most)\n"
          "  --screenshot FILE --at SECONDS   save the frame at that virtual time as PNG\n"
          "  --on SCREEN            with --autoplay: shoot SECONDS after a screen appears:\n"
          "                         pause, extra-card, win, loss or draw\n"
@@ -31,17 +35,79 @@ bool ParseNumber(const std::string& text, double& out) {
   return !text.empty() && *end == '\0';
 }
 
+// The longest virtual (or, for the window probes, wall-clock) run an option may ask for. A
+// match is over in a few minutes; an hour is far beyond any useful run and still ends.
+constexpr int kLongestRunMinutes = 60;
+constexpr int kLongestRunSeconds = kLongestRunMinutes * 60;
+constexpr int kMostMatches = 100000;
+
+// Whole decimal digits only: no sign, no spaces, nothing that wraps around.
+bool ParseSeed(const std::string& text, unsigned long long& out) {
+  const char* end = text.data() + text.size();
+  auto [stop, problem] = std::from_chars(text.data(), end, out, 10);
+  return !text.empty() && problem == std::errc() && stop == end;
+}
+
 bool ParseSize(const std::string& text, glm::ivec2& out) {
   size_t x = text.find('x');
   if (x == std::string::npos) return false;
-  char* end = nullptr;
-  long w = std::strtol(text.substr(0, x).c_str(), &end, 10);
-  if (*end != '\0') return false;
-  long h = std::strtol(text.substr(x + 1).c_str(), &end, 10);
-  if (*end != '\0') return false;
+  // Read in place: the end of a number is checked against the text itself.
+  auto whole = [](const char* first, const char* last, int& value) {
+    auto [stop, problem] = std::from_chars(first, last, value, 10);
+    return first != last && problem == std::errc() && stop == last;
+  };
+  int w = 0;
+  int h = 0;
+  const char* begin = text.data();
+  if (!whole(begin, begin + x, w) || !whole(begin + x + 1, begin + text.size(), h)) return false;
   if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
-  out = {static_cast<int>(w), static_cast<int>(h)};
+  out = {w, h};
   return true;
+}
+
+// Options that each make sense alone but not together, or not without another: the first
+// problem found, or nothing. `given` holds every option named on the command line.
+std::optional<std::string> CombinationProblem(const CommandLine& line,
+                                              const std::set<std::string>& given) {
+  auto has = [&](const char* option) { return given.count(option) > 0; };
+  const bool headlessRun = line.headless || line.demo || line.autoplay || line.screenshot;
+  if (line.demo && line.autoplay) {
+    return "--demo and --autoplay cannot go together: the demo lets the computer play alone, "
+           "autoplay races it";
+  }
+  if (line.headless && !line.demo && !line.autoplay && !line.screenshot) {
+    return "--headless needs --demo, --autoplay or --screenshot";
+  }
+  if (line.screenshot && !has("--at") && !line.screenshotOn) {
+    return "--screenshot needs --at SECONDS or --on SCREEN";
+  }
+  if (has("--at") && !line.screenshot) return "--at needs --screenshot";
+  if (line.demo && line.screenshot && line.screenshotAt > line.minutes * 60.0) {
+    char problem[96];
+    std::snprintf(problem, sizeof problem, "--at comes after the demo's end at %g seconds",
+                  line.minutes * 60.0);
+    return problem;
+  }
+  if (line.screenshotOn && !(line.autoplay && line.screenshot)) {
+    return "--on needs --autoplay and --screenshot";
+  }
+  if (line.pauses && !line.autoplay) return "--pauses needs --autoplay";
+  if (has("--matches") && !line.autoplay) return "--matches needs --autoplay";
+  if (has("--minutes") && !line.demo && !line.autoplay) {
+    return "--minutes needs --demo or --autoplay";
+  }
+  if (line.draw && !headlessRun) return "--draw needs --demo, --autoplay or --screenshot";
+  if (line.safeArea && !headlessRun) {
+    return "--safe-area needs --demo, --autoplay or --screenshot";
+  }
+  // The probes of a window on the wall clock mean nothing on the virtual one.
+  for (const char* probe : {"--offscreen", "--exit-after-first-frame", "--run-seconds",
+                            "--freeze-after", "--pause-after"}) {
+    if (has(probe) && headlessRun) {
+      return std::string(probe) + " is for window runs, not headless ones";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -49,8 +115,10 @@ bool ParseSize(const std::string& text, glm::ivec2& out) {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
   CommandLine line;
+  std::set<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    given.insert(arg);
     const std::string* value = nullptr;
     auto takeValue = [&]() {
       if (i + 1 >= args.size()) {
@@ -79,19 +147,27 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.help = true;
     } else if (arg == "--matches") {
       if (!takeValue()) return std::nullopt;
-      if (!ParseNumber(*value, number) || number < 1 || number != static_cast<int>(number)) {
+      if (!ParseNumber(*value, number) || number < 1 || number != std::floor(number)) {
         error = "--matches takes a whole number of at least 1";
+        return std::nullopt;
+      }
+      if (number > kMostMatches) {
+        error = "--matches takes at most " + std::to_string(kMostMatches);
         return std::nullopt;
       }
       line.matches = static_cast<int>(number);
     } else if (arg == "--seed") {
       if (!takeValue()) return std::nullopt;
-      char* end = nullptr;
-      line.seed = std::strtoull(value->c_str(), &end, 10);
-      if (value->empty() || *end != '\0') {
-        error = "--seed takes a whole number";
+      unsigned long long seed = 0;
+      if (!ParseSeed(*value, seed)) {
+        bool digits =
+            !value->empty() && value->find_first_not_of("0123456789") == std::string::npos;
+        error = digits || (*value)[0] == '-'
+                    ? "--seed takes a whole number from 0 to 18446744073709551615"
+                    : "--seed takes a whole number";
         return std::nullopt;
       }
+      line.seed = seed;
     } else if (arg == "--difficulty") {
       if (!takeValue()) return std::nullopt;
       if (*value == "Easy") {
@@ -107,8 +183,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (arg == "--minutes" || arg == "--at" || arg == "--run-seconds" ||
                arg == "--freeze-after" || arg == "--pause-after") {
       if (!takeValue()) return std::nullopt;
-      if (!ParseNumber(*value, number) || number < 0 || (arg == "--minutes" && number == 0)) {
-        error = arg + " takes a positive number";
+      // "nan" fails every comparison, so it is caught apart from the negative numbers.
+      if (!ParseNumber(*value, number) || std::isnan(number) || number < 0 ||
+          (arg == "--minutes" && number == 0)) {
+        error = std::isnan(number) ? arg + " takes a number, not " + *value
+                                   : arg + " takes a positive number";
+        return std::nullopt;
+      }
+      // A time of infinity never comes: the run would never end.
+      const int longest = arg == "--minutes" ? kLongestRunMinutes : kLongestRunSeconds;
+      if (!std::isfinite(number) || number > longest) {
+        error = arg + " takes at most " + std::to_string(longest) +
+                (arg == "--minutes" ? " minutes" : " seconds");
         return std::nullopt;
       }
       if (arg == "--minutes") line.minutes = number;
@@ -120,10 +206,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!takeValue()) return std::nullopt;
       glm::vec4 insets;
       char extra = 0;
+      // Asked this way round, "nan" is refused too.
+      auto inRange = [](float inset) { return inset >= 0 && inset <= 4096; };
       if (std::sscanf(value->c_str(), "%f,%f,%f,%f%c", &insets.x, &insets.y, &insets.z, &insets.w,
                       &extra) != 4 ||
-          insets.x < 0 || insets.y < 0 || insets.z < 0 || insets.w < 0 || insets.x > 4096 ||
-          insets.y > 4096 || insets.z > 4096 || insets.w > 4096) {
+          !inRange(insets.x) || !inRange(insets.y) || !inRange(insets.z) || !inRange(insets.w)) {
         error = "--safe-area takes TOP,BOTTOM,LEFT,RIGHT in pixels, for example 80,40,0,0";
         return std::nullopt;
       }
@@ -154,7 +241,28 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       return std::nullopt;
     }
   }
+  if (line.help) return line;
+  if (auto problem = CombinationProblem(line, given)) {
+    error = *problem;
+    return std::nullopt;
+  }
   return line;
+}
+
+StartDecision DecideStart(const std::vector<std::string>& args) {
+  StartDecision decision;
+  std::string error;
+  auto line = ParseCommandLine(args, error);
+  if (!line) {
+    decision.exitCode = 2;
+    decision.message = "fenzo: " + error + "\n" + Usage();
+  } else if (line->help) {
+    decision.exitCode = 0;
+    decision.message = Usage();
+  } else {
+    decision.options = *line;
+  }
+  return decision;
 }
 
 }  // namespace Fenzo

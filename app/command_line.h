@@ -39,9 +39,19 @@ struct CommandLine {
   bool help = false;
 };
 
-// Parses the arguments; on a malformed option returns nothing and fills `error`.
+// Parses the arguments; on a malformed option, or options that cannot make a run together,
+// returns nothing and fills `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 const char* Usage();
+
+// What the program does with its arguments before anything starts: either it ends at once with
+// `exitCode`, printing `message` (to stderr unless the code is 0), or it runs with `options`.
+struct StartDecision {
+  std::optional<int> exitCode;  // 2: a command line that cannot run; 0: the usage was asked for
+  std::string message;
+  CommandLine options;
+};
+StartDecision DecideStart(const std::vector<std::string>& args);
 
 }  // namespace Fenzo

@@ -9,22 +9,17 @@
 #include "platform/random.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = Fenzo::ParseCommandLine(args, error);
-  if (!options) {
-    std::fprintf(stderr, "fenzo: %s\n%s", error.c_str(), Fenzo::Usage());
-    return 2;
+  Fenzo::StartDecision start = Fenzo::DecideStart({argv + 1, argv + argc});
+  if (start.exitCode) {
+    std::fputs(start.message.c_str(), *start.exitCode == 0 ? stdout : stderr);
+    return *start.exitCode;
   }
-  if (options->help) {
-    std::fputs(Fenzo::Usage(), stdout);
-    return 0;
-  }
+  const Fenzo::CommandLine& options = start.options;
   platform::random::ApplySeedFromEnvironment();
-  if (options->seed) platform::random::SetRunSeed(*options->seed);
+  if (options.seed) platform::random::SetRunSeed(*options.seed);
 
-  if (options->headless || options->demo || options->autoplay || options->screenshot) {
-    return Fenzo::RunHeadless(*options);
+  if (options.headless || options.demo || options.autoplay || options.screenshot) {
+    return Fenzo::RunHeadless(options);
   }
-  return Fenzo::RunWindow(*options);
+  return Fenzo::RunWindow(options);
 }

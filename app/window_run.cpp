@@ -18,11 +18,18 @@
 namespace Fenzo {
 
 int RunWindow(const CommandLine& options) {
+  constexpr const char* kHeadlessHint = "headless runs need none (try --headless --demo)";
+  if (auto why = platform::video::WhyNoWindow(); why && !options.offscreen) {
+    std::fprintf(stderr, "fenzo: %s; %s\n", why->c_str(), kHeadlessHint);
+    return 1;
+  }
   const auto start = std::chrono::steady_clock::now();
   auto elapsedMs = [&] {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
   };
+  // Without --log the terminal hears only what a player must know.
+  if (!options.log) platform::log::SetEcho(false);
   if (options.difficulty) Game::AIdifficulty = *options.difficulty;
   // The home screen, which asks a new player for a profile, is not there yet: until a profile
   // is stored, a run plays with a stand-in one kept in memory, so nothing is stored that the
@@ -56,7 +63,7 @@ int RunWindow(const CommandLine& options) {
   try {
     session = std::make_unique<GameSession>(sessionOptions);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "fenzo: %s\n", e.what());
+    std::fprintf(stderr, "fenzo: %s (--log says why); %s\n", e.what(), kHeadlessHint);
     return 1;
   }
   if (!session->Load("Game")) return 1;

@@ -59,6 +59,20 @@ void Write(std::string_view line) {
   if (state.echo) Console().info("{}", text);
 }
 
+void Tell(std::string_view line) {
+  auto& state = State();
+  if (state.enabled && state.echo) {
+    Write(line);
+    return;
+  }
+  if (state.capture) state.capture->lines_.emplace_back(line);
+#ifdef __ANDROID__
+  Console().info("{}", line);
+#else
+  std::fprintf(stderr, "fenzo: %.*s\n", static_cast<int>(line.size()), line.data());
+#endif
+}
+
 void SetEnabled(bool enabled) {
   State().enabled = enabled;
 }

@@ -13,6 +13,11 @@ namespace platform::log {
 // Writes one line when the log is switched on.
 void Write(std::string_view line);
 
+// A line for the person at the terminal, shown whether or not the log is echoed: among the
+// log's own lines when they are (and then with its time), else alone as "fenzo: LINE" on the
+// console. For the few things a player must know, such as playing without sound.
+void Tell(std::string_view line);
+
 // Switches output on or off for the whole process. On by default.
 void SetEnabled(bool enabled);
 bool Enabled();
@@ -65,6 +70,7 @@ class Capture {
 
  private:
   friend void Write(std::string_view line);
+  friend void Tell(std::string_view line);
   std::vector<std::string> lines_;
   Capture* previous_;
 };

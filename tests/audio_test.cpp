@@ -119,6 +119,8 @@ TEST_F(AudioDeviceTest, WithoutADeviceTheGameRunsSilently) {
   EXPECT_FALSE(music.isPlaying());
   // Looked for once, not before every sound.
   EXPECT_EQ(CountLinesStartingWith(log, "Audio: no sound device"), 1);
+  // The player is told once too, in one plain line.
+  EXPECT_EQ(CountLinesStartingWith(log, "no sound device, playing without sound"), 1);
 }
 
 void WriteConstantClip(const fs::path& file, float level, double seconds) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev g++-multilib
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev
   librlottie-dev libglm-dev nlohmann-json3-dev libspdlog-dev
   libicu-dev libsqlite3-dev zlib1g-dev libpugixml-dev liburiparser-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/audio/quiet_sound_libraries.h"
 #include "platform/game_files.h"
 #include "platform/log.h"
 
@@ -178,12 +179,19 @@ std::shared_ptr<Backend> OpenDevice(const DeviceOptions& options) {
     log::Write("Audio: the sound device is open already");
     return nullptr;
   }
+  // What the sound libraries say while they look for a device is theirs to say in the log,
+  // not on the player's terminal: the outcome is told in one line below.
+  QuietSoundLibraries();
+  auto noDevice = [](const char* why) {
+    log::Format("Audio: no sound device ({0}); the game plays without sound", why);
+    log::Tell("no sound device, playing without sound");
+  };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::Format("Audio: no sound device ({0}); the game plays without sound", SDL_GetError());
+    noDevice(SDL_GetError());
     return nullptr;
   }
   if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.chunkFrames) != 0) {
-    log::Format("Audio: no sound device ({0}); the game plays without sound", Mix_GetError());
+    noDevice(Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

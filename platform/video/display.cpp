@@ -188,6 +188,19 @@ void Display::Impl::Render(const std::vector<DrawItem>& items) {
   RenderDrawList(renderer, items);
 }
 
+std::optional<std::string> WhyNoWindow() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto named = [](const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+  };
+  if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
+    return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  }
+#endif
+  return std::nullopt;
+}
+
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   auto impl = std::make_unique<Impl>();
   impl->offscreen = options.backend == Backend::Offscreen;
@@ -203,6 +216,14 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->videoStarted = true;
+  // Without a reachable display SDL falls back to drivers that draw where nobody sees.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string videoDriver = driver ? driver : "";
+  if (options.backend == Backend::Window &&
+      (videoDriver == "offscreen" || videoDriver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    log::Write("No display: only SDL's " + videoDriver + " video driver started");
+    return nullptr;
+  }
   // Desktop SDL starts with text entry on; here a text field turns it on with its focus.
   input::StopTextInput();
   if (TTF_Init() != 0) {
@@ -236,8 +257,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   impl->white.size = {1, 1};
   impl->white.opaque = true;
   impl->UpdateSize();
-  log::Write("Display: " + std::to_string(impl->pixels.x) + "x" + std::to_string(impl->pixels.y) +
-             " pixels, " + (impl->software ? "software" : "hardware") + " renderer" +
+  log::Write("Display (" + videoDriver + "): " + std::to_string(impl->pixels.x) + "x" +
+             std::to_string(impl->pixels.y) + " pixels, " +
+             (impl->software ? "software" : "hardware") + " renderer" +
              (impl->vsync ? " with vsync" : ""));
   return std::unique_ptr<Display>(new Display(std::move(impl)));
 }

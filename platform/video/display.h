@@ -48,6 +48,11 @@ struct TextStats {
   int rasterisations = 0;      // how often this label's text was rasterised
 };
 
+// Why no window can open here, known before trying: a Linux desktop that names neither an X11
+// nor a Wayland display (where SDL would fall back to a driver that shows nothing). Nothing
+// when a window may open, or when SDL_VIDEODRIVER chooses the driver.
+std::optional<std::string> WhyNoWindow();
+
 class Display {
  public:
   // Opens the window or surface; nullptr (with a log line) when it cannot.
