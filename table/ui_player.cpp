@@ -48,7 +48,8 @@ void UIPlayer::DeclareFields(platform::Fields<UIPlayer>& f) {
       .Add("_scoreLabel", &UIPlayer::_scoreLabel)
       .Add("_drawPileParent", &UIPlayer::_drawPileParent)
       .Add("_handParent", &UIPlayer::_handParent)
-      .Add("_profilePictures", &UIPlayer::_profilePictures);
+      .Add("_profilePictures", &UIPlayer::_profilePictures)
+      .Add("_pileEdges", &UIPlayer::_pileEdges);
 }
 
 platform::Ref<UIPlayer> UIPlayer::Self() {
@@ -62,7 +63,8 @@ void UIPlayer::PreparePlayer(std::shared_ptr<Player> player) {
   if (!_player->isAI()) {
     const int index = PlayerPreferences::PlayerStats().PlayerPictureIndex;
     auto* picture = _PlayerPicture.get();
-    if (auto avatar = _profilePictures ? _profilePictures->AvatarAt(index) : nullptr; picture && avatar) {
+    if (auto avatar = _profilePictures ? _profilePictures->AvatarAt(index) : nullptr;
+        picture && avatar) {
       picture->SetSprite(avatar);
     }
   } else if (auto* picture = _AIPicture.get(); picture && Game::AIAvatar) {
@@ -127,6 +129,17 @@ void UIPlayer::setTopCardActive(const CardViews& drawPile) {
 void UIPlayer::UpdatePlayerStats() {
   if (!_player) return;
   if (auto* label = _scoreLabel.get()) label->SetText(std::to_string(_player->GetRemainingCards()));
+}
+
+void UIPlayer::Update() {
+  const size_t cards = _player ? _player->drawPile().size() : 0;
+  if (cards == _edgesShownFor) return;
+  _edgesShownFor = cards;
+  // One edge per ten cards left (at least one while two or more are left), up to three.
+  const size_t shown = cards < 2 ? 0 : std::min<size_t>(_pileEdges.size(), 1 + (cards - 1) / 10);
+  for (size_t i = 0; i < _pileEdges.size(); ++i) {
+    if (auto* edge = _pileEdges[i].get()) edge->SetActive(i < shown);
+  }
 }
 
 void UIPlayer::ForgetPlayedCard(const CardPtr& card) {

@@ -59,6 +59,7 @@ class UIPlayer : public SeatView {
   glm::vec2 lastDroppedCardPos() const { return _lastDroppedCardPos; }
 
  protected:
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -89,6 +90,9 @@ class UIPlayer : public SeatView {
   platform::Ref<platform::SceneObject> _handParent;
   // Stands in for the avatar catalogue: the local player's avatars by picture index.
   std::shared_ptr<const ProfielPictures> _profilePictures;
+  // Decoration only: a few card edges under the draw pile's top card, fewer as it shrinks.
+  std::vector<platform::Ref<platform::SceneObject>> _pileEdges;
+  size_t _edgesShownFor = static_cast<size_t>(-1);
   glm::vec2 _lastDroppedCardPos{0.0f};
 
   struct Subscriptions {
