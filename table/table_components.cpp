@@ -1,6 +1,7 @@
 #include "table/table_components.h"
 
 #include "table/card_drop.h"
+#include "table/drag_feel.h"
 #include "table/touch_manager.h"
 #include "table/ui_card.h"
 #include "table/ui_player.h"
@@ -13,6 +14,7 @@ void RegisterTableComponents(platform::ComponentRegistry& registry) {
   registry.Register<UICard>("UICard");
   registry.Register<UIPlayer>("UIPlayer");
   registry.Register<CardDrop>("CardDrop");
+  registry.Register<DragFeel>("DragFeel");
   registry.Register<UIRootScaler>("UIRootScaler");
   registry.Register<OrqUiFramework::UITransparentButton>("UITransparentButton");
   registry.Register<TouchManager>("TouchManager");

@@ -39,23 +39,29 @@ TEST_F(MatchSoundTest, TheDealIsHeardThroughTheSoundDevice) {
   // The disk driver paces itself like a sound card; a few milliseconds per buffer keeps it short.
   ScopedEnv delay("SDL_DISKAUDIODELAY", "4");
   constexpr uintmax_t kWanted = 44100 * 2 * 2;  // a second of 16-bit stereo
+  uintmax_t dealFrom = 0;
   {
     std::shared_ptr<platform::audio::Backend> device = platform::audio::OpenDevice();
     ASSERT_TRUE(device);
     platform::audio::ScopedBackend use(device);
     LoadMatch();
+    // The device has been writing silence while the scene loaded, for as long as that took on
+    // this machine: the deal is looked for in the second that follows it.
+    dealFrom = FileSize(output) & ~uintmax_t{3};
     RunUntil(0.6);  // the three-card deal: slides, then landings
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (FileSize(output) < kWanted && std::chrono::steady_clock::now() < deadline) {
+    while (FileSize(output) < dealFrom + kWanted && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_GE(FileSize(output), kWanted);
+    ASSERT_GE(FileSize(output), dealFrom + kWanted);
   }  // the device closes here and the file is complete
 
   std::ifstream in(output, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(dealFrom));
   std::vector<int16_t> samples;
   int16_t sample = 0;
-  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+  while (samples.size() < kWanted / 2 && in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+    samples.push_back(sample);
   const auto loud =
       std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 300; });
   // A tenth of a second of clearly audible sound at the least, and never clipped.
