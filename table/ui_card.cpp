@@ -31,7 +31,8 @@ void UICard::PrepareCard(CardPtr card, const CardsData& cardsData) {
   const CardsData::CardAssets& art = cardsData.cardAssets();
   const platform::Color tint = art.GetColor(_card->cardColor());
   auto paint = [&](platform::ui::Image& image, const std::string& picture) {
-    image.SetSprite(picture.empty() ? platform::ui::SpriteRef() : platform::ui::LoadSprite(picture));
+    image.SetSprite(picture.empty() ? platform::ui::SpriteRef()
+                                    : platform::ui::LoadSprite(picture));
     image.SetColor(tint);
   };
   const std::string& symbol = art.GetSprite(_card->cardShape());

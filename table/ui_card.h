@@ -2,8 +2,8 @@
 // The view of one card: painted from the catalogue's art, placed, scaled, turned and glided by
 // the seat views, and dragged by the local player from the hand onto a center pile. Made from
 // one of the five card templates (assets/templates/card_<count>.json), whose symbol images
-// (`_sprites`), colour mark (`_colorMark`) and back (`_cardBack`) are wired in the template; PrepareCard must run before
-// anything else.
+// (`_sprites`), colour mark (`_colorMark`) and back (`_cardBack`) are wired in the template;
+// PrepareCard must run before anything else.
 //
 // A drag only moves the card during a match, and only the local player's cards: the drop
 // target under the pointer settles it (played or refused) before the end of the drag, which

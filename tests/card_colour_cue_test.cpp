@@ -6,10 +6,13 @@
 // What is compared is the colour mark in each card's corner, as a silhouette: the pixels that
 // stand out from the card's paper (CIEDE2000 above kInkContrast, as the vision sees them). Two
 // marks differ by the share of their joint ink that only one of them has (1 - intersection /
-// union). A player tells two marks apart at a glance when a clear part of the figure differs,
-// not a fringe: at 0.25 about a quarter of an 18 px mark is ink on one card and paper on the
-// other, a whole arm, corner or hole, while the same mark drawn in another hand slot differs by
-// its anti-aliased edge only (measured here too, and far below). The simulated cards are saved
+// union). They are compared in the same hand slot, the colours taking turns in every slot: the
+// slots lie at different fractions of a pixel, and one mark drawn in two slots already differs
+// by 0.15 in its anti-aliased edge, which is not a difference a player sees. A player tells two
+// marks apart at a glance when a clear part of the figure differs, not a fringe: at 0.25 a
+// quarter of an 18 px mark is ink on one card and paper on the other, a whole arm, corner or
+// hole. The control is the same mark in the same slot under each count's symbols: it must stay
+// under kSameMarkNoise, so that no symbol reaches into the mark. The simulated cards are saved
 // as sheets, colour_sheet_<count>_<shape>.png, in $FENZO_COLOUR_SHEET_DIR or beside the test
 // program, to be looked at.
 
@@ -38,7 +41,8 @@ constexpr glm::ivec2 kPhone{540, 960};
 constexpr double kInkContrast = 10.0;
 // Two marks tell apart at a glance from this share of differing ink on (see above).
 constexpr double kMinMarkDistance = 0.25;
-// The same mark in two hand slots stays under this: only its edge pixels differ.
+// The same mark in the same slot, under another count's symbols, stays under this: nothing of
+// the symbols may reach into the mark's box.
 constexpr double kSameMarkNoise = 0.10;
 
 constexpr std::array<const char*, 6> kColours{"Yellow", "Green", "Blue", "Grey", "Red", "Brown"};
@@ -89,7 +93,7 @@ class ColourCueTest : public test_support::MatchFixture {
     return {lo, hi - lo};
   }
   static Box MarkBox(const Fenzo::UICard& view) {
-    return ScreenBox(*view.rect()->Find("ColorMark"), {24.0f, 24.0f});
+    return ScreenBox(*view.rect()->Find("ColorMark"), {20.0f, 20.0f});
   }
   static Box CardBox(const Fenzo::UICard& view) {
     return ScreenBox(*view.rect(), {125.0f, 175.0f});
@@ -101,12 +105,12 @@ class ColourCueTest : public test_support::MatchFixture {
 
   // The mark's ink, as `vision` sees it, over a box of `size` from the mark box's corner.
   std::vector<bool> Ink(const std::vector<uint32_t>& frame, const Fenzo::UICard& view,
-                        Vision vision, glm::ivec2 size, glm::ivec2 shift = {}) const {
+                        Vision vision, glm::ivec2 size) const {
     // The paper just inside the face's top edge, where nothing is drawn on any card.
     const glm::vec2 paperAt = PixelOf(*view.rect(), {0.0f, 162.0f});
     const auto paper =
         test_support::ToLab(test_support::Simulate(vision, At(frame, glm::ivec2(paperAt))));
-    const glm::ivec2 origin = MarkBox(view).min + shift;
+    const glm::ivec2 origin = MarkBox(view).min;
     std::vector<bool> ink;
     for (int y = 0; y < size.y; ++y) {
       for (int x = 0; x < size.x; ++x) {
@@ -115,20 +119,6 @@ class ColourCueTest : public test_support::MatchFixture {
       }
     }
     return ink;
-  }
-
-  // Two cards' marks, the second's box moved by up to a pixel to line up best: the slots lie at
-  // different fractions of a pixel, which is not a difference of the marks.
-  double MarkDistance(const std::vector<uint32_t>& frame, const Fenzo::UICard& a,
-                      const Fenzo::UICard& b, Vision vision, glm::ivec2 size) const {
-    const std::vector<bool> first = Ink(frame, a, vision, size);
-    double best = 1.0;
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        best = std::min(best, Distance(first, Ink(frame, b, vision, size, {dx, dy})));
-      }
-    }
-    return best;
   }
 
   static double Distance(const std::vector<bool>& a, const std::vector<bool>& b) {
@@ -145,9 +135,9 @@ class ColourCueTest : public test_support::MatchFixture {
                  const std::string& name) {
     const Box card = CardBox(*views[0]);
     constexpr int kGap = 8;
-    const glm::ivec2 size((card.size.x + kGap) * 6 + kGap,
-                          (card.size.y + kGap) * static_cast<int>(test_support::kVisions.size()) +
-                              kGap);
+    const glm::ivec2 size(
+        (card.size.x + kGap) * 6 + kGap,
+        (card.size.y + kGap) * static_cast<int>(test_support::kVisions.size()) + kGap);
     std::vector<uint32_t> sheet(static_cast<size_t>(size.x) * size.y, 0xff1d5c4au);
     for (size_t row = 0; row < test_support::kVisions.size(); ++row) {
       for (size_t col = 0; col < views.size(); ++col) {
@@ -176,35 +166,58 @@ TEST_F(ColourCueTest, SixColoursTellApartByTheirMarkUnderEveryVision) {
   ASSERT_EQ(views.size(), kColours.size());
   const Fenzo::CardsData& catalogue = *game().cardsData();
 
-  // The mark sits in the same corner of every count's layout; the symbols around it differ.
-  for (const char* countAndShape : {"One Star", "Three Triangle", "Four Moon", "Five Veg",
-                                    "Five Bolt", "Two Drop"}) {
-    SCOPED_TRACE(countAndShape);
-    for (size_t i = 0; i < views.size(); ++i) {
-      views[i]->PrepareCard(
-          test_support::MakeCard(std::string(kColours[i]) + " " + countAndShape), catalogue);
-      views[i]->SetFaceUp();
-    }
-    RunFrame();
-    const std::vector<uint32_t> frame = display().ReadFrame();
-    ASSERT_EQ(frame.size(), static_cast<size_t>(kPhone.x) * kPhone.y);
-    std::string sheet = std::string("colour_sheet_") + countAndShape + ".png";
-    std::replace(sheet.begin(), sheet.end(), ' ', '_');
-    SaveSheet(frame, views, sheet);
+  const size_t slots = views.size();
+  const size_t visions = test_support::kVisions.size();
+  // ink[layout][colour][slot][vision], each colour drawn once in every slot.
+  std::vector<std::vector<std::vector<std::vector<std::vector<bool>>>>> ink;
+  const glm::ivec2 markSize = MarkBox(*views[0]).size;
+  EXPECT_GE(markSize.x, 16) << "a mark this small is not read at a glance";
 
-    const glm::ivec2 markSize = MarkBox(*views[0]).size;
-    EXPECT_GE(markSize.x, 16) << "a mark this small is not read at a glance";
-    for (Vision vision : test_support::kVisions) {
+  // The mark sits in the same corner of every count's layout; the symbols around it differ.
+  const std::array<const char*, 6> layouts{"One Star", "Three Triangle", "Four Moon",
+                                           "Five Veg", "Five Bolt",      "Two Drop"};
+  for (const char* countAndShape : layouts) {
+    SCOPED_TRACE(countAndShape);
+    auto& layoutInk =
+        ink.emplace_back(kColours.size(), std::vector<std::vector<std::vector<bool>>>(
+                                              slots, std::vector<std::vector<bool>>(visions)));
+    for (size_t turn = 0; turn < slots; ++turn) {
+      for (size_t slot = 0; slot < slots; ++slot) {
+        const size_t colour = (slot + turn) % kColours.size();
+        views[slot]->PrepareCard(
+            test_support::MakeCard(std::string(kColours[colour]) + " " + countAndShape), catalogue);
+        views[slot]->SetFaceUp();
+      }
+      RunFrame();
+      const std::vector<uint32_t> frame = display().ReadFrame();
+      ASSERT_EQ(frame.size(), static_cast<size_t>(kPhone.x) * kPhone.y);
+      if (turn == 0) {
+        std::string sheet = std::string("colour_sheet_") + countAndShape + ".png";
+        std::replace(sheet.begin(), sheet.end(), ' ', '_');
+        SaveSheet(frame, views, sheet);
+      }
+      for (size_t slot = 0; slot < slots; ++slot) {
+        for (size_t v = 0; v < visions; ++v) {
+          layoutInk[(slot + turn) % kColours.size()][slot][v] =
+              Ink(frame, *views[slot], test_support::kVisions[v], markSize);
+        }
+      }
+    }
+
+    for (size_t v = 0; v < visions; ++v) {
+      const Vision vision = test_support::kVisions[v];
       double closest = 1.0;
       std::string closestPair;
-      for (size_t i = 0; i < views.size(); ++i) {
-        for (size_t j = i + 1; j < views.size(); ++j) {
-          const double d = MarkDistance(frame, *views[i], *views[j], vision, markSize);
-          EXPECT_GE(d, kMinMarkDistance)
-              << kColours[i] << " / " << kColours[j] << " under " << VisionName(vision);
-          if (d < closest) {
-            closest = d;
-            closestPair = std::string(kColours[i]) + " / " + kColours[j];
+      for (size_t i = 0; i < kColours.size(); ++i) {
+        for (size_t j = i + 1; j < kColours.size(); ++j) {
+          for (size_t slot = 0; slot < slots; ++slot) {
+            const double d = Distance(layoutInk[i][slot][v], layoutInk[j][slot][v]);
+            EXPECT_GE(d, kMinMarkDistance) << kColours[i] << " / " << kColours[j] << " in slot "
+                                           << slot << " under " << VisionName(vision);
+            if (d < closest) {
+              closest = d;
+              closestPair = std::string(kColours[i]) + " / " + kColours[j];
+            }
           }
         }
       }
@@ -213,18 +226,22 @@ TEST_F(ColourCueTest, SixColoursTellApartByTheirMarkUnderEveryVision) {
     }
   }
 
-  // The same mark in the six slots: the measure sees only anti-aliasing there.
-  for (size_t i = 0; i < views.size(); ++i) {
-    views[i]->PrepareCard(test_support::MakeCard("Yellow Five Veg"), catalogue);
-  }
-  RunFrame();
-  const std::vector<uint32_t> frame = display().ReadFrame();
-  const glm::ivec2 markSize = MarkBox(*views[0]).size;
-  for (Vision vision : test_support::kVisions) {
-    for (size_t i = 1; i < views.size(); ++i) {
-      EXPECT_LT(MarkDistance(frame, *views[0], *views[i], vision, markSize), kSameMarkNoise)
-          << "slot " << i << " under " << VisionName(vision);
+  // The control: one colour's mark in one slot is the same under every count's symbols.
+  for (size_t v = 0; v < visions; ++v) {
+    double farthest = 0.0;
+    for (size_t colour = 0; colour < kColours.size(); ++colour) {
+      for (size_t slot = 0; slot < slots; ++slot) {
+        for (size_t layout = 1; layout < layouts.size(); ++layout) {
+          const double d = Distance(ink[0][colour][slot][v], ink[layout][colour][slot][v]);
+          EXPECT_LT(d, kSameMarkNoise)
+              << kColours[colour] << " in slot " << slot << ": " << layouts[0] << " / "
+              << layouts[layout] << " under " << VisionName(test_support::kVisions[v]);
+          farthest = std::max(farthest, d);
+        }
+      }
     }
+    std::printf("  same mark       %-12s farthest       %.2f\n",
+                std::string(VisionName(test_support::kVisions[v])).c_str(), farthest);
   }
 }
 

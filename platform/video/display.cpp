@@ -401,9 +401,9 @@ bool Display::SavePixels(const std::string& path, const std::vector<uint32_t>& p
     log::Write("Pixels not saved to " + path + ": they do not fill the size given");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(pixels.data()), size.x, size.y, 32, size.x * 4,
-      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), size.x, size.y, 32,
+                                         size.x * 4, SDL_PIXELFORMAT_ARGB8888);
   bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
   if (!saved) log::Write("Pixels not saved to " + path + ": " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);

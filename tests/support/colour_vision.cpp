@@ -20,7 +20,9 @@ constexpr Matrix kTritanopia{{{1.255528, -0.076749, -0.178779},
                               {-0.078411, 0.930809, 0.147602},
                               {0.004733, 0.691367, 0.303900}}};
 
-double ToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double ToLinear(double c) {
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 double ToEncoded(double c) {
   c = std::clamp(c, 0.0, 1.0);
@@ -48,11 +50,16 @@ double Luminance(const std::array<double, 3>& rgb) {
 
 std::string_view VisionName(Vision vision) {
   switch (vision) {
-    case Vision::Normal: return "normal";
-    case Vision::Protanopia: return "protanopia";
-    case Vision::Deuteranopia: return "deuteranopia";
-    case Vision::Tritanopia: return "tritanopia";
-    case Vision::Greyscale: return "greyscale";
+    case Vision::Normal:
+      return "normal";
+    case Vision::Protanopia:
+      return "protanopia";
+    case Vision::Deuteranopia:
+      return "deuteranopia";
+    case Vision::Tritanopia:
+      return "tritanopia";
+    case Vision::Greyscale:
+      return "greyscale";
   }
   return "?";
 }
@@ -61,14 +68,21 @@ uint32_t Simulate(Vision vision, uint32_t argb) {
   const std::array<double, 3> rgb = LinearOf(argb);
   const Matrix* m = nullptr;
   switch (vision) {
-    case Vision::Normal: return argb | 0xff000000u;
+    case Vision::Normal:
+      return argb | 0xff000000u;
     case Vision::Greyscale: {
       const double y = Luminance(rgb);
       return Encode({y, y, y});
     }
-    case Vision::Protanopia: m = &kProtanopia; break;
-    case Vision::Deuteranopia: m = &kDeuteranopia; break;
-    case Vision::Tritanopia: m = &kTritanopia; break;
+    case Vision::Protanopia:
+      m = &kProtanopia;
+      break;
+    case Vision::Deuteranopia:
+      m = &kDeuteranopia;
+      break;
+    case Vision::Tritanopia:
+      m = &kTritanopia;
+      break;
   }
   std::array<double, 3> out{};
   for (int r = 0; r < 3; ++r) {
@@ -117,11 +131,13 @@ double DeltaE2000(const Lab& x, const Lab& y) {
     hMean /= 2.0;
   }
   const double t = 1.0 - 0.17 * std::cos(rad(hMean - 30.0)) + 0.24 * std::cos(rad(2.0 * hMean)) +
-                   0.32 * std::cos(rad(3.0 * hMean + 6.0)) - 0.20 * std::cos(rad(4.0 * hMean - 63.0));
+                   0.32 * std::cos(rad(3.0 * hMean + 6.0)) -
+                   0.20 * std::cos(rad(4.0 * hMean - 63.0));
   const double dTheta = 30.0 * std::exp(-std::pow((hMean - 275.0) / 25.0, 2.0));
   const double cpMean7 = std::pow(cpMean, 7.0);
   const double rc = 2.0 * std::sqrt(cpMean7 / (cpMean7 + std::pow(25.0, 7.0)));
-  const double sl = 1.0 + 0.015 * std::pow(lMean - 50.0, 2.0) / std::sqrt(20.0 + std::pow(lMean - 50.0, 2.0));
+  const double sl =
+      1.0 + 0.015 * std::pow(lMean - 50.0, 2.0) / std::sqrt(20.0 + std::pow(lMean - 50.0, 2.0));
   const double sc = 1.0 + 0.045 * cpMean;
   const double sh = 1.0 + 0.015 * cpMean * t;
   const double rt = -std::sin(rad(2.0 * dTheta)) * rc;

@@ -220,13 +220,16 @@ def symbols():
 # closest in lightness (Green, Red, Grey, Blue) get the most different silhouettes; the two
 # rotations of one figure (plus and cross) go to colours far apart in lightness.
 
-MARK_OUTLINE_WIDTH = 9
+MARK_OUTLINE_WIDTH = 10
+# Darker than the symbols' outline: tinted Yellow, the symbols' grey leaves a pale mark in
+# greyscale; this one keeps every mark's silhouette dark against the paper.
+MARK_OUTLINE = "#4a4a4a"
 
 
 def mark_outlined(path_d, fill_rule=None):
     rule = f' fill-rule="{fill_rule}"' if fill_rule else ""
     return (
-        f'<path d="{path_d}"{rule} fill="{SYMBOL_FILL}" stroke="{SYMBOL_OUTLINE}" '
+        f'<path d="{path_d}"{rule} fill="{SYMBOL_FILL}" stroke="{MARK_OUTLINE}" '
         f'stroke-width="{MARK_OUTLINE_WIDTH}" stroke-linejoin="round"/>\n'
     )
 
@@ -434,26 +437,29 @@ def layouts():
     return {
         "card_one": [at(cx, cy, 190)],
         "card_two": [at(cx, cy - 84, 156), at(cx, cy + 84, 156)],
-        "card_three": [at(cx - 58, cy - 104, 108), at(cx, cy, 108), at(cx + 58, cy + 104, 108)],
+        # Three, four and five keep their top left symbol (a moon's full side faces that corner)
+        # clear of the colour mark: squares a little smaller and drawn in from the corners.
+        "card_three": [at(cx - 48, cy - 88, 96), at(cx, cy, 96), at(cx + 48, cy + 88, 96)],
         "card_four": [
-            at(cx - 57, cy - 80, 110),
-            at(cx + 57, cy - 80, 110),
-            at(cx - 57, cy + 80, 110),
-            at(cx + 57, cy + 80, 110),
+            at(cx - 55, cy - 75, 100),
+            at(cx + 55, cy - 75, 100),
+            at(cx - 55, cy + 75, 100),
+            at(cx + 55, cy + 75, 100),
         ],
         "card_five": [
-            at(cx - 57, cy - 106, 102),
-            at(cx + 57, cy - 106, 102),
-            at(cx, cy, 102),
-            at(cx - 57, cy + 106, 102),
-            at(cx + 57, cy + 106, 102),
+            at(cx - 54, cy - 88, 88),
+            at(cx + 54, cy - 88, 88),
+            at(cx, cy, 88),
+            at(cx - 54, cy + 88, 88),
+            at(cx + 54, cy + 88, 88),
         ],
     }
 
 
 # The colour mark's square in the top left corner: the one corner that every symbol's silhouette
 # leaves empty, in every count's layout (a triangle or a leaf reaches the other three).
-COLOR_MARK = {"x": 34, "y": 34, "size": 48}
+# Drawn well into the corner, just inside the face's inner border line.
+COLOR_MARK = {"x": 31, "y": 31, "size": 40}
 
 
 def layouts_json():
