@@ -1,5 +1,5 @@
 // Colour is a matching rule, so the six card colours must tell apart without colour vision. The
-// match table is drawn at phone size (540 x 960, cards about 110 x 155 px), the six card views
+// match table is drawn at phone size (540 x 960, cards about 125 x 175 px), the six card views
 // of the two hands are bound to one card in each colour, and every pair is compared as seen
 // with protanopia, deuteranopia, tritanopia and in full greyscale.
 //
@@ -8,10 +8,10 @@
 // marks differ by the share of their joint ink that only one of them has (1 - intersection /
 // union). They are compared in the same hand slot, the colours taking turns in every slot: the
 // slots lie at different fractions of a pixel, and one mark drawn in two slots already differs
-// by 0.15 in its anti-aliased edge, which is not a difference a player sees. A player tells two
+// by up to 0.21 in its anti-aliased edge, not a difference a player sees. A player tells two
 // marks apart at a glance when a clear part of the figure differs, not a fringe: at 0.25 a
-// quarter of an 18 px mark is ink on one card and paper on the other, a whole arm, corner or
-// hole. The control is the same mark in the same slot under each count's symbols: it must stay
+// quarter of a 20 px mark is ink on one card and paper on the other, a whole arm, corner or
+// hole. The control is the same mark in the same slot under each shape's symbols: it must stay
 // under kSameMarkNoise, so that no symbol reaches into the mark. The simulated cards are saved
 // as sheets, colour_sheet_<count>_<shape>.png, in $FENZO_COLOUR_SHEET_DIR or beside the test
 // program, to be looked at.
@@ -174,6 +174,7 @@ TEST_F(ColourCueTest, SixColoursTellApartByTheirMarkUnderEveryVision) {
   EXPECT_GE(markSize.x, 16) << "a mark this small is not read at a glance";
 
   // The mark sits in the same corner of every count's layout; the symbols around it differ.
+  // Each view keeps the count of the card it was dealt (its template); the shapes change here.
   const std::array<const char*, 6> layouts{"One Star", "Three Triangle", "Four Moon",
                                            "Five Veg", "Five Bolt",      "Two Drop"};
   for (const char* countAndShape : layouts) {
@@ -226,9 +227,10 @@ TEST_F(ColourCueTest, SixColoursTellApartByTheirMarkUnderEveryVision) {
     }
   }
 
-  // The control: one colour's mark in one slot is the same under every count's symbols.
+  // The control: one colour's mark in one slot is the same under every shape's symbols. Printed
+  // beside it, for the record, how far one mark drawn in two slots already lies.
   for (size_t v = 0; v < visions; ++v) {
-    double farthest = 0.0;
+    double farthest = 0.0, otherSlot = 0.0;
     for (size_t colour = 0; colour < kColours.size(); ++colour) {
       for (size_t slot = 0; slot < slots; ++slot) {
         for (size_t layout = 1; layout < layouts.size(); ++layout) {
@@ -238,10 +240,11 @@ TEST_F(ColourCueTest, SixColoursTellApartByTheirMarkUnderEveryVision) {
               << layouts[layout] << " under " << VisionName(test_support::kVisions[v]);
           farthest = std::max(farthest, d);
         }
+        otherSlot = std::max(otherSlot, Distance(ink[0][colour][0][v], ink[0][colour][slot][v]));
       }
     }
-    std::printf("  same mark       %-12s farthest       %.2f\n",
-                std::string(VisionName(test_support::kVisions[v])).c_str(), farthest);
+    std::printf("  same mark       %-12s same slot %.2f, other slot %.2f\n",
+                std::string(VisionName(test_support::kVisions[v])).c_str(), farthest, otherSlot);
   }
 }
 
