@@ -48,6 +48,12 @@ platform::Color CardsData::CardAssets::GetColor(CardColor color) const {
   return i < colors_.size() ? colors_[i] : platform::Color{1, 1, 1, 1};
 }
 
+const std::string& CardsData::CardAssets::GetColorMark(CardColor color) const {
+  static const std::string none;
+  auto i = static_cast<size_t>(color);
+  return i < marks_.size() ? marks_[i] : none;
+}
+
 const std::string& CardsData::CardAssets::GetUICardPrefab(CardRank cardRank) const {
   static const std::string none;
   auto i = static_cast<size_t>(cardRank);
@@ -91,6 +97,8 @@ std::shared_ptr<const CardsData> CardsData::FromJson(const std::string& text) {
                        data->_cardAssets.symbols_, ParseText);
   ReadTable<CardColor>(assets.value("colors", nlohmann::json()), "colors",
                        data->_cardAssets.colors_, ReadColor);
+  ReadTable<CardColor>(assets.value("marks", nlohmann::json()), "marks", data->_cardAssets.marks_,
+                       ParseText);
   ReadTable<CardRank>(assets.value("templates", nlohmann::json()), "templates",
                       data->_cardAssets.templates_, ParseText);
   return data;

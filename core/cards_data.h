@@ -5,6 +5,7 @@
 //   {"cards": [{"shape": "Star", "rank": "One", "color": "Yellow"}, ...],
 //    "assets": {"symbols": {"Star": "cards/star.svg", ...},
 //               "colors": {"Yellow": "#f2c230", ...},
+//               "marks": {"Yellow": "cards/mark_yellow.svg", ...},
 //               "templates": {"One": "card_one", ...}}}
 //
 // A catalogue that cannot fill two draw piles is refused when it is loaded.
@@ -35,6 +36,9 @@ class CardsData {
    public:
     // The tint of a card colour; opaque white for a value outside the enumeration.
     platform::Color GetColor(CardColor color) const;
+    // The mark of a card colour, the cue that does not rest on hue; "" (none) for a value outside
+    // the enumeration.
+    const std::string& GetColorMark(CardColor color) const;
     // The card-view template of a count; "" (none) for a value outside the enumeration.
     const std::string& GetUICardPrefab(CardRank cardRank) const;
     // The symbol picture of a shape; "" (none) for a value outside the enumeration.
@@ -44,6 +48,7 @@ class CardsData {
     friend class CardsData;
     std::array<std::string, 6> symbols_;
     std::array<platform::Color, 6> colors_;
+    std::array<std::string, 6> marks_;
     std::array<std::string, 5> templates_;
   };
 

@@ -29,12 +29,17 @@ void UICard::PrepareCard(CardPtr card, const CardsData& cardsData) {
   _myRect = &gameObject();
   _card = std::move(card);
   const CardsData::CardAssets& art = cardsData.cardAssets();
+  const platform::Color tint = art.GetColor(_card->cardColor());
+  auto paint = [&](platform::ui::Image& image, const std::string& picture) {
+    image.SetSprite(picture.empty() ? platform::ui::SpriteRef()
+                                    : platform::ui::LoadSprite(picture));
+    image.SetColor(tint);
+  };
   const std::string& symbol = art.GetSprite(_card->cardShape());
   for (auto& image : _sprites) {
-    if (!image) continue;
-    image->SetSprite(symbol.empty() ? platform::ui::SpriteRef() : platform::ui::LoadSprite(symbol));
-    image->SetColor(art.GetColor(_card->cardColor()));
+    if (image) paint(*image, symbol);
   }
+  if (auto* mark = _colorMark.get()) paint(*mark, art.GetColorMark(_card->cardColor()));
 }
 
 void UICard::SetPosition(glm::vec2 pos) {

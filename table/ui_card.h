@@ -2,8 +2,8 @@
 // The view of one card: painted from the catalogue's art, placed, scaled, turned and glided by
 // the seat views, and dragged by the local player from the hand onto a center pile. Made from
 // one of the five card templates (assets/templates/card_<count>.json), whose symbol images
-// (`_sprites`) and back (`_cardBack`) are wired in the template; PrepareCard must run before
-// anything else.
+// (`_sprites`), colour mark (`_colorMark`) and back (`_cardBack`) are wired in the template;
+// PrepareCard must run before anything else.
 //
 // A drag only moves the card during a match, and only the local player's cards: the drop
 // target under the pointer settles it (played or refused) before the end of the drag, which
@@ -31,10 +31,13 @@ class UICard : public platform::Component,
                public platform::ui::IEndDragHandler {
  public:
   static void DeclareFields(platform::Fields<UICard>& f) {
-    f.Add("_sprites", &UICard::_sprites).Add("_cardBack", &UICard::_cardBack);
+    f.Add("_sprites", &UICard::_sprites)
+        .Add("_colorMark", &UICard::_colorMark)
+        .Add("_cardBack", &UICard::_cardBack);
   }
 
-  // Binds the view to `card`: every symbol image shows the card's shape in its colour.
+  // Binds the view to `card`: every symbol image shows the card's shape in its colour, and the
+  // colour mark the colour's own mark, tinted alike.
   void PrepareCard(CardPtr card, const CardsData& cardsData);
 
   void SetPosition(glm::vec2 pos);
@@ -72,6 +75,7 @@ class UICard : public platform::Component,
 
   CardPtr _card;
   std::vector<platform::Ref<platform::ui::Image>> _sprites;
+  platform::Ref<platform::ui::Image> _colorMark;
   platform::Ref<platform::ui::Image> _cardBack;
   platform::ui::CanvasGroup* _canvasGroup = nullptr;
   platform::SceneObject* _myRect = nullptr;

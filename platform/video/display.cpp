@@ -394,6 +394,22 @@ bool Display::SaveFrame(const std::string& path) {
   return saved;
 }
 
+bool Display::SavePixels(const std::string& path, const std::vector<uint32_t>& pixels,
+                         glm::ivec2 size) {
+  if (size.x <= 0 || size.y <= 0 ||
+      pixels.size() != static_cast<size_t>(size.x) * static_cast<size_t>(size.y)) {
+    log::Write("Pixels not saved to " + path + ": they do not fill the size given");
+    return false;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), size.x, size.y, 32,
+                                         size.x * 4, SDL_PIXELFORMAT_ARGB8888);
+  bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!saved) log::Write("Pixels not saved to " + path + ": " + SDL_GetError());
+  if (surface) SDL_FreeSurface(surface);
+  return saved;
+}
+
 std::vector<uint32_t> Display::ReadFrame() {
   Impl& d = *impl_;
   d.Render(d.drawn);

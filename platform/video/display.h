@@ -80,6 +80,10 @@ class Display {
   bool SaveFrame(const std::string& path);
   // The last frame drawn as 0xAARRGGBB pixels, row by row from the top; empty on failure.
   std::vector<uint32_t> ReadFrame();
+  // Saves 0xAARRGGBB pixels (row by row from the top, `size.x` a row) as a PNG file, such as a
+  // frame read back and changed; false (logged) on failure.
+  static bool SavePixels(const std::string& path, const std::vector<uint32_t>& pixels,
+                         glm::ivec2 size);
   // Resizes a window (or the offscreen surface) to this size in points.
   void Resize(glm::ivec2 size);
   // Waits up to `seconds` for input; used to pace frames that present nothing.

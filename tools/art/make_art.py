@@ -212,6 +212,61 @@ def symbols():
     }
 
 
+# --- Colour marks ------------------------------------------------------------------------------
+#
+# Colour is one of the matching rules, so it must not rest on hue alone: every colour has a mark
+# of its own in the face's top left corner, a silhouette that reads without colour vision. The
+# marks are tinted like the symbols, and none resembles a symbol or a count. Colours that come
+# closest in lightness (Green, Red, Grey, Blue) get the most different silhouettes; the two
+# rotations of one figure (plus and cross) go to colours far apart in lightness.
+
+MARK_OUTLINE_WIDTH = 10
+# Darker than the symbols' outline: tinted Yellow, the symbols' grey leaves a pale mark in
+# greyscale; this one keeps every mark's silhouette dark against the paper.
+MARK_OUTLINE = "#4a4a4a"
+
+
+def mark_outlined(path_d, fill_rule=None):
+    rule = f' fill-rule="{fill_rule}"' if fill_rule else ""
+    return (
+        f'<path d="{path_d}"{rule} fill="{SYMBOL_FILL}" stroke="{MARK_OUTLINE}" '
+        f'stroke-width="{MARK_OUTLINE_WIDTH}" stroke-linejoin="round"/>\n'
+    )
+
+
+def circle_path(cx, cy, r):
+    return (
+        f"M {num(cx - r)} {num(cy)} A {num(r)} {num(r)} 0 1 0 {num(cx + r)} {num(cy)} "
+        f"A {num(r)} {num(r)} 0 1 0 {num(cx - r)} {num(cy)} Z"
+    )
+
+
+def plus_points(arm, half_width):
+    a, w = arm, half_width
+    return [(50 - w, 50 - a), (50 + w, 50 - a), (50 + w, 50 - w), (50 + a, 50 - w),
+            (50 + a, 50 + w), (50 + w, 50 + w), (50 + w, 50 + a), (50 - w, 50 + a),
+            (50 - w, 50 + w), (50 - a, 50 + w), (50 - a, 50 - w), (50 - w, 50 - w)]
+
+
+def turned(points, degrees):
+    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+    return [(50 + (x - 50) * c - (y - 50) * s, 50 + (x - 50) * s + (y - 50) * c) for x, y in points]
+
+
+def color_marks():
+    """The mark of each colour, in a 100 x 100 box, keyed by the colour's name."""
+    # Round the arms' ends; keep the inner corners nearly sharp, so the arms stay straight.
+    arm_corners = [2 if i % 3 == 2 else 6 for i in range(12)]
+    return {
+        "Yellow": mark_outlined(rounded_polygon([(50, 3), (82, 50), (50, 97), (18, 50)], 5)),
+        "Green": mark_outlined(rounded_polygon(plus_points(43, 15), arm_corners)),
+        "Blue": mark_outlined(circle_path(50, 50, 43) + " " + circle_path(50, 50, 25), "evenodd"),
+        "Grey": mark_outlined(rounded_rect_path(6, 33, 88, 34, 8)),
+        "Red": mark_outlined(rounded_rect_path(33, 6, 34, 88, 8)),
+        "Brown": mark_outlined(rounded_polygon(turned(plus_points(47, 14), 45), arm_corners)),
+    }
+
+
 # --- Card face and back ------------------------------------------------------------------------
 
 FACE_BORDER = "#c9bca4"
@@ -382,21 +437,29 @@ def layouts():
     return {
         "card_one": [at(cx, cy, 190)],
         "card_two": [at(cx, cy - 84, 156), at(cx, cy + 84, 156)],
-        "card_three": [at(cx - 58, cy - 104, 108), at(cx, cy, 108), at(cx + 58, cy + 104, 108)],
+        # Three, four and five keep their top left symbol (a moon's full side faces that corner)
+        # clear of the colour mark: squares a little smaller and drawn in from the corners.
+        "card_three": [at(cx - 48, cy - 88, 96), at(cx, cy, 96), at(cx + 48, cy + 88, 96)],
         "card_four": [
-            at(cx - 57, cy - 80, 110),
-            at(cx + 57, cy - 80, 110),
-            at(cx - 57, cy + 80, 110),
-            at(cx + 57, cy + 80, 110),
+            at(cx - 55, cy - 75, 100),
+            at(cx + 55, cy - 75, 100),
+            at(cx - 55, cy + 75, 100),
+            at(cx + 55, cy + 75, 100),
         ],
         "card_five": [
-            at(cx - 57, cy - 106, 102),
-            at(cx + 57, cy - 106, 102),
-            at(cx, cy, 102),
-            at(cx - 57, cy + 106, 102),
-            at(cx + 57, cy + 106, 102),
+            at(cx - 54, cy - 88, 88),
+            at(cx + 54, cy - 88, 88),
+            at(cx, cy, 88),
+            at(cx - 54, cy + 88, 88),
+            at(cx + 54, cy + 88, 88),
         ],
     }
+
+
+# The colour mark's square in the top left corner: the one corner that every symbol's silhouette
+# leaves empty, in every count's layout (a triangle or a leaf reaches the other three).
+# Drawn well into the corner, just inside the face's inner border line.
+COLOR_MARK = {"x": 31, "y": 31, "size": 40}
 
 
 def layouts_json():
@@ -412,6 +475,7 @@ def layouts_json():
     lines.append(f'  "back": "{doc["back"]}",')
     lines.append(f'  "width": {CARD_W},')
     lines.append(f'  "height": {CARD_H},')
+    lines.append(f'  "mark": {json.dumps(COLOR_MARK)},')
     lines.append('  "templates": {')
     names = list(doc["templates"])
     for i, name in enumerate(names):
@@ -533,6 +597,8 @@ def main():
 
     for name, inner in symbols().items():
         (out / "cards" / f"{name}.svg").write_text(symbol_svg(inner))
+    for color, inner in color_marks().items():
+        (out / "cards" / f"mark_{color.lower()}.svg").write_text(symbol_svg(inner))
     (out / "cards" / "face.svg").write_text(face_svg())
     (out / "cards" / "back.svg").write_text(back_svg())
     (out / "cards" / "layouts.json").write_text(layouts_json())

@@ -5,12 +5,13 @@
 
 A template is a scene file with one object at its root: the card's rectangle (the face's own
 size, 250 x 350) with a CanvasGroup (whether the card catches pointer hits) and the UICard
-component, and under it the face, one symbol image per symbol of the count, and the back laid
-over everything (shown means face down). The symbol images carry no picture: the card view
-gives them the card's shape and tints them with its colour when it is prepared.
+component, and under it the face, one symbol image per symbol of the count, the colour mark, and
+the back laid over everything (shown means face down). The symbol and mark images carry no
+picture: the card view gives them the card's shape and its colour's mark, and tints them with its
+colour, when it is prepared.
 
-Template names come from the card catalogue (assets/cards.json, "templates"), symbol places
-from assets/cards/layouts.json (centres and sizes in face units, y down from the top edge).
+Template names come from the card catalogue (assets/cards.json, "templates"), symbol and mark
+places from assets/cards/layouts.json (centres and sizes in face units, y down from the top edge).
 
 Standard library only.
 """
@@ -45,15 +46,14 @@ def card_template(layouts, name, count):
     if len(symbols) != count:
         raise SystemExit(f"{name}: layouts.json places {len(symbols)} symbols, the count is {count}")
     children = [{"name": "Face", "rect": full_rect(), "components": [image(layouts["face"], True)]}]
+    def square(place):
+        # Face units have y down from the top edge; the rectangle's y is up from its centre.
+        return {"pos": [num(place["x"] - width / 2), num(height / 2 - place["y"])],
+                "size": [place["size"], place["size"]]}
+
     for i, symbol in enumerate(symbols, start=1):
-        size = symbol["size"]
-        children.append({
-            "name": f"Symbol{i}",
-            # Face units have y down from the top edge; the rectangle's y is up from its centre.
-            "rect": {"pos": [num(symbol["x"] - width / 2), num(height / 2 - symbol["y"])],
-                     "size": [size, size]},
-            "components": [image()],
-        })
+        children.append({"name": f"Symbol{i}", "rect": square(symbol), "components": [image()]})
+    children.append({"name": "ColorMark", "rect": square(layouts["mark"]), "components": [image()]})
     children.append({"name": "Back", "rect": full_rect(), "components": [image(layouts["back"], True)]})
     card = {
         "name": "Card",
@@ -62,6 +62,7 @@ def card_template(layouts, name, count):
             {"type": "CanvasGroup"},
             {"type": "UICard", "fields": {
                 "_sprites": [{"ref": f"Card/Symbol{i}"} for i in range(1, count + 1)],
+                "_colorMark": {"ref": "Card/ColorMark"},
                 "_cardBack": {"ref": "Card/Back"},
             }},
         ],
