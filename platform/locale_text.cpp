@@ -8,31 +8,13 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/unicode.h"
 
 namespace platform::device {
 namespace {
 
-std::u16string ToUtf16(std::string_view utf8) {
-  std::u16string out(utf8.size() + 1, u'\0');
-  int32_t length = 0;
-  UErrorCode error = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                       &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
-                       &error);
-  out.resize(U_SUCCESS(error) ? static_cast<size_t>(length) : 0);
-  return out;
-}
-
-std::string ToUtf8(std::u16string_view text) {
-  std::string out(text.size() * 3 + 1, '\0');
-  int32_t length = 0;
-  UErrorCode error = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length,
-                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                     0xFFFD, nullptr, &error);
-  out.resize(U_SUCCESS(error) ? static_cast<size_t>(length) : 0);
-  return out;
-}
+using unicode::ToUtf16;
+using unicode::ToUtf8;
 
 struct FormatCloser {
   void operator()(UNumberFormat* format) const { unum_close(format); }

@@ -37,6 +37,10 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // `bytes` with every ill-formed sequence replaced by U+FFFD.
 std::string ToValidUtf8(std::string_view bytes);
 
+// UTF-8 to UTF-16 and back, as ICU wants its text; a broken sequence becomes U+FFFD.
+std::u16string ToUtf16(std::string_view utf8);
+std::string ToUtf8(std::u16string_view utf16);
+
 // Where the user-perceived characters (grapheme clusters: "é" as e + accent, an emoji with its
 // skin tone, a flag) of well-formed UTF-8 begin, as byte offsets, ending with text.size(). With
 // `maxGraphemes`, it ends after that many instead and the rest of a long text is not looked at.

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/unicode.h"
+
 namespace platform::video {
 namespace {
 
@@ -125,16 +127,7 @@ Text Clean(std::string_view utf8, bool keepLineBreaks, size_t maxGraphemes, bool
   return out;
 }
 
-std::string ToUtf8(TextView text) {
-  std::string out(text.size() * 3 + 1, '\0');
-  int32_t length = 0;
-  UErrorCode error = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length,
-                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                     0xFFFD, nullptr, &error);
-  out.resize(U_SUCCESS(error) ? static_cast<size_t>(length) : 0);
-  return out;
-}
+using unicode::ToUtf8;
 
 // A stretch of one direction and one script, in visual order within its line.
 struct Run {
