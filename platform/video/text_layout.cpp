@@ -191,15 +191,23 @@ void AddRunsByScript(TTF_Font* font, TextView text, bool rightToLeft, Line& line
   }
 }
 
-Line LayOutLine(TTF_Font* font, TextView text) {
-  Line line;
-  if (text.empty()) return line;
-  UErrorCode error = U_ZERO_ERROR;
+// The text as one paragraph in ICU's bidirectional analysis, its base direction taken from its
+// first strong character (left to right when it has none). Closed by the caller; `error` says
+// whether it can be used.
+UBiDi* OpenBidiParagraph(TextView text, UErrorCode& error) {
   UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(text.size()), 0, &error);
   if (U_SUCCESS(error)) {
     ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.data()),
                   static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR, nullptr, &error);
   }
+  return bidi;
+}
+
+Line LayOutLine(TTF_Font* font, TextView text) {
+  Line line;
+  if (text.empty()) return line;
+  UErrorCode error = U_ZERO_ERROR;
+  UBiDi* bidi = OpenBidiParagraph(text, error);
   int32_t runs = U_SUCCESS(error) ? ubidi_countRuns(bidi, &error) : 0;
   if (U_FAILURE(error) || runs <= 0) {
     AddRunsByScript(font, text, false, line);
@@ -509,11 +517,7 @@ CaretStops MeasureCaretStops(FontCache& fonts, const std::string& fontName, int 
   };
   std::vector<VisualRun> runs;
   UErrorCode error = U_ZERO_ERROR;
-  UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(text.size()), 0, &error);
-  if (U_SUCCESS(error)) {
-    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.data()),
-                  static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR, nullptr, &error);
-  }
+  UBiDi* bidi = OpenBidiParagraph(text, error);
   int32_t count = U_SUCCESS(error) ? ubidi_countRuns(bidi, &error) : 0;
   if (U_FAILURE(error) || count <= 0) {
     runs.push_back({0, text.size(), false});
