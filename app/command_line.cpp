@@ -24,6 +24,8 @@ const char* Usage() {
          "  --pauses               autoplay pauses and resumes at random moments\n"
          "  --safe-area T,B,L,R    simulate a phone's cut-outs: insets in pixels\n"
          "  --size WxH             screen size in pixels (540x960)\n"
+         "  --from-home            headless runs start on the home screen, nothing stored\n"
+         "  --locale L             the device's locale for this run, for example de_DE\n"
          "  --log                  print the log, each line with its time\n";
 }
 
@@ -92,6 +94,10 @@ std::optional<std::string> CombinationProblem(const CommandLine& line,
     return "--on needs --autoplay and --screenshot";
   }
   if (line.pauses && !line.autoplay) return "--pauses needs --autoplay";
+  if (line.fromHome && !headlessRun) return "--from-home needs --autoplay or --screenshot";
+  if (line.fromHome && line.demo) {
+    return "--from-home and --demo cannot go together: the demo has no home screen";
+  }
   if (has("--matches") && !line.autoplay) return "--matches needs --autoplay";
   if (has("--minutes") && !line.demo && !line.autoplay) {
     return "--minutes needs --demo or --autoplay";
@@ -141,6 +147,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.offscreen = true;
     } else if (arg == "--draw") {
       line.draw = true;
+    } else if (arg == "--from-home") {
+      line.fromHome = true;
+    } else if (arg == "--locale") {
+      if (!takeValue()) return std::nullopt;
+      const bool plausible = !value->empty() && value->size() <= 40 &&
+                             value->find_first_not_of(
+                                 "abcdefghijklmnopqrstuvwxyz"
+                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.@") == std::string::npos;
+      if (!plausible) {
+        error = "--locale takes a locale such as de_DE or tr_TR";
+        return std::nullopt;
+      }
+      line.locale = *value;
     } else if (arg == "--exit-after-first-frame") {
       line.exitAfterFirstFrame = true;
     } else if (arg == "--help" || arg == "-h") {

@@ -36,6 +36,9 @@ struct CommandLine {
   std::optional<double> freezeAfter;  // time scale 0 from then on: a still screen
   std::optional<double> pauseAfter;   // the match is paused then, as by its pause control
   bool draw = false;                  // headless runs draw offscreen as they go
+  // Headless runs start on the home screen with nothing stored, as a new player's first start.
+  bool fromHome = false;
+  std::optional<std::string> locale;  // "de_DE", "tr_TR": the device's locale for this run
   bool help = false;
 };
 

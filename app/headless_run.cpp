@@ -60,7 +60,13 @@ void RunWithScreenshot(GameSession& session, const CommandLine& options,
 int RunHeadless(const CommandLine& options) {
   // Virtual time runs far faster than sound could be played.
   platform::audio::Install(platform::audio::MakeSilentBackend());
-  UseDemoProfile();
+  if (options.fromHome) {
+    // A new player's first start: nothing stored, so the home screen asks for a profile.
+    platform::UseInMemoryPreferences();
+    PlayerPreferences::ForgetSnapshot();
+  } else {
+    UseDemoProfile();
+  }
   if (options.difficulty) Game::AIdifficulty = *options.difficulty;
 
   if (options.safeArea) {
@@ -81,6 +87,13 @@ int RunHeadless(const CommandLine& options) {
     return RunAutoplay(session, options);
   }
   GameSession session(sessionOptions);
+  if (options.fromHome) {
+    if (!session.Load("HomeScene")) return 1;
+    bool saved = false;
+    RunWithScreenshot(
+        session, options, [] { return false; }, options.screenshotAt + 1.0, saved);
+    return saved ? 0 : 1;
+  }
   if (!session.Load("Game")) return 1;
   Game::sceneState = Game::SceneState::GameScene;
 

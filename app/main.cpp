@@ -6,6 +6,7 @@
 #include "app/headless_run.h"
 #include "app/window_run.h"
 #include "platform/app_entry.h"
+#include "platform/device.h"
 #include "platform/random.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   const Fenzo::CommandLine& options = start.options;
   platform::random::ApplySeedFromEnvironment();
   if (options.seed) platform::random::SetRunSeed(*options.seed);
+  if (options.locale) platform::device::SetLocale(*options.locale);
 
   if (options.headless || options.demo || options.autoplay || options.screenshot) {
     return Fenzo::RunHeadless(options);

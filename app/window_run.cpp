@@ -31,20 +31,9 @@ int RunWindow(const CommandLine& options) {
   // Without --log the terminal hears only what a player must know.
   if (!options.log) platform::log::SetEcho(false);
   if (options.difficulty) Game::AIdifficulty = *options.difficulty;
-  // The home screen, which asks a new player for a profile, is not there yet: until a profile
-  // is stored, a run plays with a stand-in one kept in memory, so nothing is stored that the
-  // first-launch flow would then skip.
+  // When the stored file cannot be used the home screen says once that progress is not kept;
+  // a new player is asked for a profile there.
   if (PlayerPreferences::ProgressWillNotBeKept()) StoreNotice::Owe();
-  if (PlayerPreferences::IsFreshLaunch()) {
-    platform::UseInMemoryPreferences();
-    PlayerPreferences::ForgetSnapshot();
-    PlayerPreferences::SaveLocalPlayerProfile("You", 0);
-    PlayerPreferences::SaveAIProfile("Computer", "Female", 0);
-    PlayerPreferences::SaveSoundStatus(true);
-    PlayerPreferences::SaveSFXStatus(true);
-    Game::FreshLaunch = false;
-    platform::log::Write("No profile stored yet: playing as You against Computer");
-  }
 
   // Probing for a sound device can take a while; the first picture does not wait for it.
   platform::audio::DeferDevice([start] {
@@ -66,8 +55,7 @@ int RunWindow(const CommandLine& options) {
     std::fprintf(stderr, "fenzo: %s (--log says why); %s\n", e.what(), kHeadlessHint);
     return 1;
   }
-  if (!session->Load("Game")) return 1;
-  Game::sceneState = Game::SceneState::GameScene;
+  if (!session->Load("HomeScene")) return 1;
 
   platform::Engine& engine = session->engine();
   bool audioOpen = false;

@@ -18,13 +18,16 @@
 //   std::vector<X>              an array of X
 //   an enumeration              its integer value
 //   Action                      {"ref": "Path/To/Object", "call": "Operation"}: an operation
-//                               that a component there declared with f.Operation(...)
+//                               that a component there declared with f.Operation(...);
+//                               one that takes a whole number is given it as "arg": 2
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -68,9 +71,10 @@ class SceneWiring {
   // The bytes of a file under assets/; throws FieldError when it cannot be read.
   virtual std::string ReadAsset(const std::string& name) const = 0;
   // The operation `name` of the first component of `target` that declares it, bound to that
-  // component; empty when none does.
-  virtual std::function<void()> ResolveOperation(SceneObject& target,
-                                                 const std::string& name) const = 0;
+  // component and to `argument` (which the operation must take exactly when one is given);
+  // empty when none does. Throws FieldError when the argument does not fit the operation.
+  virtual std::function<void()> ResolveOperation(SceneObject& target, const std::string& name,
+                                                 std::optional<int32_t> argument) const = 0;
 };
 
 // An operation of a scene component, bound by name in the scene file (a button's click).
@@ -200,15 +204,26 @@ struct FieldCodec<std::shared_ptr<const A>> {
 template <>
 struct FieldCodec<Action> {
   static void Read(const nlohmann::json& v, const SceneWiring& wiring, Action& out) {
-    if (!v.is_object() || v.size() != 2 || !v.contains("ref") || !v["ref"].is_string() ||
-        !v.contains("call") || !v["call"].is_string()) {
-      detail::WrongKind("an action {\"ref\": \"Path\", \"call\": \"Operation\"}", v);
+    const bool hasArgument = v.is_object() && v.contains("arg");
+    if (!v.is_object() || v.size() != (hasArgument ? 3u : 2u) || !v.contains("ref") ||
+        !v["ref"].is_string() || !v.contains("call") || !v["call"].is_string() ||
+        (hasArgument && !v["arg"].is_number_integer())) {
+      detail::WrongKind(
+          "an action {\"ref\": \"Path\", \"call\": \"Operation\"} with an optional whole "
+          "\"arg\"",
+          v);
     }
     std::string path = v["ref"].get<std::string>();
     std::string name = v["call"].get<std::string>();
+    std::optional<int32_t> argument;
+    if (hasArgument) {
+      const auto value = v["arg"].get<int64_t>();
+      if (value < INT32_MIN || value > INT32_MAX) throw FieldError("\"arg\" is out of range");
+      argument = static_cast<int32_t>(value);
+    }
     SceneObject* target = wiring.ResolveObject(path);
     if (!target) throw FieldError("unresolved reference '" + path + "'");
-    out.call = wiring.ResolveOperation(*target, name);
+    out.call = wiring.ResolveOperation(*target, name, argument);
     if (!out.call)
       throw FieldError("no component of '" + path + "' has an operation '" + name + "'");
     out.name = path + "." + name;
@@ -236,10 +251,12 @@ struct FieldInfo {
   bool required = false;  // a scene that leaves it out is refused
 };
 
-// An operation without arguments that scene files may bind to (buttons).
+// An operation that scene files may bind to (buttons): without arguments, or with one whole
+// number that the scene gives.
 struct OperationInfo {
   std::string name;
-  std::function<void(Component&)> call;
+  std::function<void(Component&, int32_t)> call;
+  bool takesArgument = false;
 };
 
 template <typename T>
@@ -256,7 +273,15 @@ class Fields {
   // Offers `method` to scene files under `name` (see Action).
   Fields& Operation(std::string name, void (T::*method)()) {
     operations_.push_back(
-        OperationInfo{std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        OperationInfo{std::move(name),
+                      [method](Component& c, int32_t) { (static_cast<T&>(c).*method)(); }, false});
+    return *this;
+  }
+  Fields& Operation(std::string name, void (T::*method)(int32_t)) {
+    operations_.push_back(OperationInfo{
+        std::move(name),
+        [method](Component& c, int32_t argument) { (static_cast<T&>(c).*method)(argument); },
+        true});
     return *this;
   }
   // A field no scene may leave out: the component cannot work without it (the match's card

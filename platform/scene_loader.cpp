@@ -99,9 +99,8 @@ class Builder final : public SceneWiring {
     }
     for (auto& pending : pending_) Wire(pending);
     for (const std::string& typeName : registry_.RequiredIn(fileName_)) {
-      const bool present = std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) {
-        return p.type->name == typeName;
-      });
+      const bool present = std::any_of(pending_.begin(), pending_.end(),
+                                       [&](const auto& p) { return p.type->name == typeName; });
       if (!present) Fail("it has no " + typeName + ", which the scene cannot do without");
     }
     return std::move(objects_);
@@ -127,24 +126,30 @@ class Builder final : public SceneWiring {
   }
   std::string ReadAsset(const std::string& name) const override {
     // A picture the match can do without was reported when the scene was checked.
-    if (auto kind = game_files::KindOf(name);
-        kind && game_files::CanDoWithout(name, *kind) && *kind == game_files::Kind::Picture &&
-        !game_files::Problem(name, *kind).empty()) {
+    if (auto kind = game_files::KindOf(name); kind && game_files::CanDoWithout(name, *kind) &&
+                                              *kind == game_files::Kind::Picture &&
+                                              !game_files::Problem(name, *kind).empty()) {
       return game_files::StandInPicture();
     }
     auto bytes = assets::Read(name);
     if (!bytes) throw FieldError("asset '" + name + "' cannot be read");
     return *bytes;
   }
-  std::function<void()> ResolveOperation(SceneObject& target,
-                                         const std::string& name) const override {
+  std::function<void()> ResolveOperation(SceneObject& target, const std::string& name,
+                                         std::optional<int32_t> argument) const override {
     for (auto& component : target.components()) {
       auto type = typeOf_.find(component.get());
       if (type == typeOf_.end()) continue;
       const OperationInfo* operation = type->second->FindOperation(name);
       if (!operation) continue;
-      return [weak = std::weak_ptr<Component>(component), call = operation->call] {
-        if (auto alive = weak.lock()) call(*alive);
+      if (operation->takesArgument != argument.has_value()) {
+        throw FieldError(operation->takesArgument
+                             ? "the operation '" + name + "' needs a whole \"arg\""
+                             : "the operation '" + name + "' takes no \"arg\"");
+      }
+      return [weak = std::weak_ptr<Component>(component), call = operation->call,
+              value = argument.value_or(0)] {
+        if (auto alive = weak.lock()) call(*alive, value);
       };
     }
     return {};
