@@ -104,6 +104,7 @@ class MainMenu : public platform::Component {
   static AIdifficulty highlightedDifficulty() { return _aiDifficulty; }
   const std::vector<std::pair<std::string, NameTable>>& namesList() const { return _namesList; }
   static MainMenu* Current() { return current_.get(); }
+  const std::shared_ptr<const ProfielPictures>& profilePictures() const { return _profilePictures; }
 
   // The colours of the avatar frames and the difficulty buttons.
   static constexpr platform::Color kChosenFrame{1.0f, 1.0f, 1.0f, 1.0f};

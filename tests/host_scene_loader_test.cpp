@@ -63,8 +63,12 @@ class Wired : public Component {
         .Add("target", &Wired::target)
         .Add("partner", &Wired::partner)
         .Add("counts", &Wired::counts)
-        .Add("note", &Wired::note);
+        .Add("note", &Wired::note)
+        .Add("onPick", &Wired::onPick);
+    f.Operation("Pick", &Wired::Pick).Operation("PickNumber", &Wired::PickNumber);
   }
+  void Pick() { picked.push_back(-1); }
+  void PickNumber(int32_t number) { picked.push_back(number); }
 
   static inline int disabled = 0;  // OnDisable calls of every Wired
 
@@ -81,6 +85,8 @@ class Wired : public Component {
   Ref<Partner> partner;
   std::vector<int32_t> counts;
   std::shared_ptr<const Note> note;
+  platform::Action onPick;
+  std::vector<int32_t> picked;
 
  protected:
   void Awake() override { ++gAwakened; }
@@ -129,6 +135,21 @@ TEST_F(HostSceneLoader, ASceneFileWiresEveryKindOfField) {
   EXPECT_FALSE(engine.Find("Table/Seat")->activeSelf());
   EXPECT_FALSE(engine.Find("Opponent")->GetComponent<Partner>()->enabled());
   EXPECT_EQ(gAwakened, 2);  // a disabled component still wakes
+}
+
+// A scene whose object "Table/Seat" carries a Wired with these fields.
+std::string SeatWith(const std::string& fields);
+
+TEST_F(HostSceneLoader, AnActionCallsItsOperationWithTheNumberTheSceneGives) {
+  for (auto [action, expected] : {std::pair{R"({"ref": "Table/Seat", "call": "Pick"})", -1},
+                                  std::pair{R"({"ref": "Table/Seat", "call": "PickNumber",
+                                                "arg": 3})",
+                                            3}}) {
+    engine.LoadSceneFromText("Actions", SeatWith(std::string("\"onPick\": ") + action));
+    Wired* wired = engine.Find("Table/Seat")->GetComponent<Wired>();
+    wired->onPick();
+    EXPECT_EQ(wired->picked, std::vector<int32_t>{expected});
+  }
 }
 
 // A scene whose object "Table/Seat" carries a Wired with these fields.
@@ -204,6 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
         Field("ComponentReferenceGivenNumber", "partner", "5", "expected a reference"),
         Field("ArrayGivenNumber", "counts", "3", "expected an array"),
         Field("ArrayElementOfTheWrongKind", "counts", R"([1, "2"])", "element 1"),
+        Field("ActionWithoutItsNumber", "onPick", R"({"ref": "Table/Seat", "call": "PickNumber"})",
+              "the operation 'PickNumber' needs a whole \"arg\""),
+        Field("ActionGivenANumberItTakesNot", "onPick",
+              R"({"ref": "Table/Seat", "call": "Pick", "arg": 1})",
+              "the operation 'Pick' takes no \"arg\""),
+        Field("ActionNumberGivenText", "onPick",
+              R"({"ref": "Table/Seat", "call": "PickNumber", "arg": "1"})", "optional whole"),
+        Field("ActionOfNoOperation", "onPick", R"({"ref": "Table/Seat", "call": "Nope"})",
+              "has an operation 'Nope'"),
         Field("AssetGivenText", "note", R"("notes/hello.txt")", "expected an asset"),
         Field("AssetMissing", "note", R"({"asset": "notes/none.txt"})",
               "asset 'notes/none.txt' cannot be read"),
