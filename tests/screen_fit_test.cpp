@@ -12,27 +12,24 @@
 
 #include "core/game.h"
 #include "home/player_preferences.h"
-#include "platform/ui/affine.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/video/display.h"
 #include "support/match_fixture.h"
+#include "support/screen_boxes.h"
 #include "table/ui_card.h"
 
 namespace {
 
 namespace video = platform::video;
+using test_support::Box;
+using test_support::Overlap;
 
 struct Shape {
   const char* name;
   glm::ivec2 pixels;
   float density;
   platform::screen::Insets safeArea;
-};
-
-struct Box {
-  std::string name;
-  glm::vec2 min, max;
 };
 
 class ScreenFitTest : public test_support::MatchFixture,
@@ -48,27 +45,8 @@ class ScreenFitTest : public test_support::MatchFixture,
   }
   ~ScreenFitTest() override { platform::screen::SetSafeAreaInsets({}); }
 
-  // Every interface object's rectangle on the screen, in pixels (y up), as the box around its
-  // corners.
   std::map<const platform::SceneObject*, Box> Boxes() const {
-    std::map<const platform::SceneObject*, Box> boxes;
-    platform::ui::WalkCanvases(*engine_, [&](const platform::ui::UiNode& node) {
-      const auto world = platform::ui::Affine2::From(node.world);
-      Box box{node.object->name(), glm::vec2(1e9f), glm::vec2(-1e9f)};
-      for (glm::vec2 corner :
-           {node.rect.min, node.rect.max, glm::vec2(node.rect.min.x, node.rect.max.y),
-            glm::vec2(node.rect.max.x, node.rect.min.y)}) {
-        box.min = glm::min(box.min, world.Apply(corner));
-        box.max = glm::max(box.max, world.Apply(corner));
-      }
-      boxes[node.object] = box;
-    });
-    return boxes;
-  }
-  static bool Overlap(const Box& a, const Box& b) {
-    constexpr float kTouch = 1.0f;  // neighbours may touch
-    return a.min.x < b.max.x - kTouch && b.min.x < a.max.x - kTouch && a.min.y < b.max.y - kTouch &&
-           b.min.y < a.max.y - kTouch;
+    return test_support::ScreenBoxes(*engine_);
   }
 };
 

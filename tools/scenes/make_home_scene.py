@@ -133,8 +133,8 @@ def dialog(name, title, panel, children, title_y, close=None):
     items = [obj("Panel", rect((0, 0), panel), [image(art)]),
              label("Title", title, (0, title_y), (w - 110, 46), 30)]
     if close:
-        items.append(round_button("Close", "ui/icon_close.svg", close, (w / 2 - 26, h / 2 - 20),
-                                  size=60))
+        items.append(round_button("Close", "ui/icon_close.svg", close, (w / 2 - 28, h / 2 - 22),
+                                  size=68))
     items += children
     return obj(name, full(), [graphic("#000d09d8", raycast=True)], items, active=False)
 
@@ -168,12 +168,12 @@ def home_screen():
     screen = obj(
         "Screen", full(), [{"type": "SafeAreaPadding", "fields": {"bottomDp": 66}}],
         [profile, settings,
-         obj("Emblem", rect((0, 186), (300, 217)), [image("ui/emblem_cards.svg")]),
-         label("Title", "Fenzo", (0, 40), (420, 96), 80, color=GOLD),
-         label("Tagline", "Race the computer to an empty hand", (0, -14), (420, 34), 19,
+         obj("Emblem", rect((0, 178), (208, 150)), [image("ui/emblem_cards.svg")]),
+         label("Title", "Fenzo", (0, 58), (420, 76), 70, color=GOLD),
+         label("Tagline", "Race the computer to an empty hand", (0, 2), (420, 30), 19,
                font=REGULAR, color=CREAM),
-         wide_button("Play", "Play", "PlayGame", (0, -110), (300, 96), icon="ui/icon_play.svg"),
-         wide_button("Difficulty", "Difficulty", "ShowPlayMode", (0, -214), (260, 72),
+         wide_button("Play", "Play", "PlayGame", (0, -80), (300, 96), icon="ui/icon_play.svg"),
+         wide_button("Difficulty", "Difficulty", "ShowPlayMode", (0, -178), (260, 72),
                      icon="ui/icon_difficulty.svg"),
          obj("Version", rect((0, 24), (300, 30), anchor=(0.5, 0)),
              [text("Version 1.1", 17, color="#cfe7d9", font=REGULAR)])])
@@ -309,9 +309,10 @@ def help_dialog():
             items.append(obj(f"Picture{i}", rect((0, y - 60), (288, 120), anchor=(0.5, 1)),
                              [image(art)]))
             y -= 124
-            items.append(obj(f"Caption{i}", rect((0, y - 16), (width, 32), anchor=(0.5, 1)),
+            h = 28 * max(1, round(len(caption) / 28 + 0.5)) + 4
+            items.append(obj(f"Caption{i}", rect((0, y - h / 2), (width, h), anchor=(0.5, 1)),
                              [text(caption, 19, color=GOLD, font=BOLD, wrap=True, min_size=14)]))
-            y -= 44
+            y -= h + 14
     content_height = -y + 8
     viewport = obj(
         "Scroll", rect((0, -28), (348, 500)),
