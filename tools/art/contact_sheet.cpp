@@ -454,10 +454,10 @@ void Mark(SDL_Surface* s, int y) {
 
 void HomeSheet(const Art& art, const std::string& out) {
   const std::array<const char*, 13> icons = {
-      "icon_settings", "icon_help", "icon_stats",      "icon_star", "icon_reset",
-      "icon_opponent", "icon_close", "icon_check",     "icon_quit", "icon_difficulty",
+      "icon_settings", "icon_help",  "icon_stats", "icon_star", "icon_reset",
+      "icon_opponent", "icon_close", "icon_check", "icon_quit", "icon_difficulty",
       "icon_edit",     "icon_play",  "icon_home"};
-  Surface sheet = TableSheet(art, 1900, 1560);
+  Surface sheet = TableSheet(art, 1900, 1700);
   // Icons: on a round button at 80 px, bare at 40 px on the board's green, and pressed.
   Surface board = Filled(13 * 100 + 20, 60, 0x0f3a2e);
   Put(board, sheet.s, 10, 120);
@@ -472,7 +472,8 @@ void HomeSheet(const Art& art, const std::string& out) {
   }
   // Wide buttons, plain and pressed.
   int bx = 20;
-  for (const char* file : {"ui/button_wide.svg", "ui/button_wide_red.svg", "ui/button_wide_grey.svg"})
+  for (const char* file :
+       {"ui/button_wide.svg", "ui/button_wide_red.svg", "ui/button_wide_grey.svg"})
     for (Uint8 mod : {255, 204}) {
       Surface wide = LoadSvg(art, file, 224, 70);
       Tinted(wide.s, mod, mod, mod);
@@ -520,11 +521,18 @@ void HomeSheet(const Art& art, const std::string& out) {
   // The help dialog's pictures on the board, at their size and twice it.
   Surface helpBoard = Filled(380, 4 * 160 + 10, 0x0f3a2e);
   Put(helpBoard, sheet.s, 1290, 290);
-  const std::array<const char*, 4> help = {"help_rule_count", "help_rule_shape",
-                                           "help_rule_colour", "help_rule_none"};
+  const std::array<const char*, 4> help = {"help_rule_count", "help_rule_shape", "help_rule_colour",
+                                           "help_rule_none"};
   for (size_t i = 0; i < help.size(); ++i) {
     Surface h = LoadSvg(art, std::string("ui/") + help[i] + ".svg", 360, 150);
     Put(h, sheet.s, 1300, 300 + static_cast<int>(i) * 160);
+  }
+  // The icons large, on the board, to judge their detail.
+  Surface iconBoard = Filled(13 * 130 + 20, 140, 0x0f3a2e);
+  Put(iconBoard, sheet.s, 10, 1550);
+  for (size_t i = 0; i < icons.size(); ++i) {
+    Surface big = LoadSvg(art, std::string("ui/") + icons[i] + ".svg", 120, 120);
+    Put(big, sheet.s, 20 + static_cast<int>(i) * 130, 1560);
   }
   // One help picture twice its size, to judge the cards' detail.
   Surface bigBoard = Filled(740, 320, 0x0f3a2e);

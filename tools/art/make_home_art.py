@@ -211,21 +211,21 @@ def icon_quit():
 
 
 def icon_difficulty():
-    # A gauge: three arcs with gaps round the top, a needle toward the fast end and its hub.
-    cx, cy, r = 64, 78, 48
+    # A gauge: three arcs with gaps round the top (flat ends, so the gaps stay open), a needle toward the fast end and its hub.
+    cx, cy, r = 64, 84, 50
     arcs = []
-    for start, end in ((180, 232), (244, 296), (308, 360)):
+    for start, end in ((180, 231), (240, 300), (309, 360)):
         p0, p1 = around(cx, cy, r, start), around(cx, cy, r, end)
         arcs.append(f"M {pt(p0)} A {r} {r} 0 0 1 {pt(p1)}")
     angle = -38
-    tip = around(cx, cy, 40, angle)
-    side_a, side_b = around(cx, cy, 7, angle - 90), around(cx, cy, 7, angle + 90)
+    tip = around(cx, cy, 42, angle)
+    side_a, side_b = around(cx, cy, 8, angle - 90), around(cx, cy, 8, angle + 90)
     needle = rounded_polygon([tip, side_b, side_a], [2, 1, 1])
     hub = circle_path(cx, cy, 12)
 
     def g(c):
-        return (path(" ".join(arcs), stroke=c, stroke_width=13, stroke_linecap="round")
-                + path(needle + " " + hub, c, fill_rule="nonzero"))
+        return (path(" ".join(arcs), stroke=c, stroke_width=14)
+                + path(needle, c) + path(hub, c))
     return glyph_icon(g)
 
 
@@ -330,7 +330,7 @@ def button_profile_svg():
     body = (
         path(rounded_rect_path(1, 1, w - 2, h - 2, (h - 2) / 2), "#061a14", fill_opacity="0.62",
              stroke="#ffffff", stroke_opacity="0.18", stroke_width=2)
-        + path(f"M 40 5 H {w - 36}", stroke="#ffffff", stroke_opacity="0.1", stroke_width=3,
+        + path(f"M 76 5 H {w - 36}", stroke="#ffffff", stroke_opacity="0.1", stroke_width=3,
                stroke_linecap="round")
         # The avatar's seat: a gold ring just outside the picture.
         + circle(ax, ay, ar + 2.5, "#000000", fill_opacity="0.35")
