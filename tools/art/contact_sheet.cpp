@@ -7,6 +7,7 @@
 //       -o /tmp/contact_sheet
 //   /tmp/contact_sheet assets /tmp/art-check
 //   /tmp/contact_sheet assets /tmp/art-check --ui    (only the avatar, control and panel sheets)
+//   /tmp/contact_sheet assets /tmp/art-check --home  (only the home screen's sheet)
 //
 // Writes into the output folder:
 //   gallery.png            every SVG at 256 px on a slate background
@@ -21,6 +22,10 @@
 //                          each plain and pressed (multiplied by 0.8)
 //   panels.png             the pause dialog and the result panel 400 px wide on the table, the
 //                          result panel seated with two avatars in their frames
+//   home.png               the home screen's icons on round buttons and bare at 40 px, its
+//                          panels plain (a line where the title's centre goes) and dressed, the
+//                          tinted choice bars and avatar frames, the emblem on its glow, the
+//                          profile button and the help pictures
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -436,6 +441,118 @@ void Panels(const Art& art, const std::string& out) {
   Save(sheet.s, out, "panels");
 }
 
+void Tinted(SDL_Surface* s, Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
+  SDL_SetSurfaceColorMod(s, r, g, b);
+  SDL_SetSurfaceAlphaMod(s, a);
+}
+
+// A line across a picture at height y (in pixels), to check where a label would sit.
+void Mark(SDL_Surface* s, int y) {
+  SDL_Rect r{0, y, s->w, 1};
+  SDL_FillRect(s, &r, SDL_MapRGBA(s->format, 0, 255, 255, 255));
+}
+
+void HomeSheet(const Art& art, const std::string& out) {
+  const std::array<const char*, 13> icons = {
+      "icon_settings", "icon_help",  "icon_stats", "icon_star", "icon_reset",
+      "icon_opponent", "icon_close", "icon_check", "icon_quit", "icon_difficulty",
+      "icon_edit",     "icon_play",  "icon_home"};
+  Surface sheet = TableSheet(art, 1900, 1700);
+  // Icons: on a round button at 80 px, bare at 40 px on the board's green, and pressed.
+  Surface board = Filled(13 * 100 + 20, 60, 0x0f3a2e);
+  Put(board, sheet.s, 10, 120);
+  for (size_t i = 0; i < icons.size(); ++i) {
+    const int x = 20 + static_cast<int>(i) * 100;
+    Surface button = LoadSvg(art, "ui/button_round.svg", 80, 80);
+    Put(button, sheet.s, x, 20);
+    Surface icon = LoadSvg(art, std::string("ui/") + icons[i] + ".svg", 48, 48);
+    DrawCentred(icon.s, sheet.s, x + 40, 20 + 80 * 62 / 128.0);
+    Surface small = LoadSvg(art, std::string("ui/") + icons[i] + ".svg", 40, 40);
+    Put(small, sheet.s, x, 130);
+  }
+  // Wide buttons, plain and pressed.
+  int bx = 20;
+  for (const char* file :
+       {"ui/button_wide.svg", "ui/button_wide_red.svg", "ui/button_wide_grey.svg"})
+    for (Uint8 mod : {255, 204}) {
+      Surface wide = LoadSvg(art, file, 224, 70);
+      Tinted(wide.s, mod, mod, mod);
+      Put(wide, sheet.s, bx, 200);
+      bx += 240;
+    }
+  // The panels plain, with a line at the title's centre (35 of 640 and 33.25 of 380 units).
+  Surface tall = LoadSvg(art, "ui/panel_tall.svg", 400, 640);
+  Mark(tall.s, 35);
+  Put(tall, sheet.s, 20, 290);
+  Surface alert = LoadSvg(art, "ui/panel_alert.svg", 380, 300);
+  Mark(alert.s, 33);
+  Put(alert, sheet.s, 440, 290);
+  Surface dialog = LoadSvg(art, "ui/panel_dialog.svg", 400, 500);
+  Mark(dialog.s, 35);
+  Put(dialog, sheet.s, 440, 610);
+  // The tall panel dressed as a profile dialog: name field, avatar choices, choice bars, buttons.
+  Surface dressed = LoadSvg(art, "ui/panel_tall.svg", 400, 640);
+  Surface field = LoadSvg(art, "ui/field_name.svg", 320, 64);
+  DrawCentred(field.s, dressed.s, 200, 130);
+  for (int i = 0; i < 3; ++i) {
+    const double cx = 80 + i * 120.0;
+    Surface a = LoadSvg(art, "avatars/player_" + std::to_string(i) + ".svg", 96, 96);
+    DrawCentred(a.s, dressed.s, cx, 240);
+    Surface f = LoadSvg(art, "ui/avatar_choice_frame.svg", 120, 120);
+    if (i == 0)
+      Tinted(f.s, 255, 255, 255);
+    else
+      Tinted(f.s, 50, 130, 150);
+    DrawCentred(f.s, dressed.s, cx, 240);
+  }
+  for (int i = 0; i < 3; ++i) {
+    Surface c = LoadSvg(art, "ui/button_choice.svg", 300, 64);
+    if (i == 1)
+      Tinted(c.s, 255, 190, 120);
+    else
+      Tinted(c.s, 0, 0, 0, 37);
+    DrawCentred(c.s, dressed.s, 200, 345 + i * 72.0);
+  }
+  Surface ok = LoadSvg(art, "ui/button_wide_red.svg", 160, 50);
+  DrawCentred(ok.s, dressed.s, 290, 570);
+  Surface cancel = LoadSvg(art, "ui/button_wide_grey.svg", 160, 50);
+  DrawCentred(cancel.s, dressed.s, 110, 570);
+  Put(dressed, sheet.s, 860, 290);
+  // The help dialog's pictures on the board, at their size and twice it.
+  Surface helpBoard = Filled(380, 4 * 160 + 10, 0x0f3a2e);
+  Put(helpBoard, sheet.s, 1290, 290);
+  const std::array<const char*, 4> help = {"help_rule_count", "help_rule_shape", "help_rule_colour",
+                                           "help_rule_none"};
+  for (size_t i = 0; i < help.size(); ++i) {
+    Surface h = LoadSvg(art, std::string("ui/") + help[i] + ".svg", 360, 150);
+    Put(h, sheet.s, 1300, 300 + static_cast<int>(i) * 160);
+  }
+  // The icons large, on the board, to judge their detail.
+  Surface iconBoard = Filled(13 * 130 + 20, 140, 0x0f3a2e);
+  Put(iconBoard, sheet.s, 10, 1550);
+  for (size_t i = 0; i < icons.size(); ++i) {
+    Surface big = LoadSvg(art, std::string("ui/") + icons[i] + ".svg", 120, 120);
+    Put(big, sheet.s, 20 + static_cast<int>(i) * 130, 1560);
+  }
+  // One help picture twice its size, to judge the cards' detail.
+  Surface bigBoard = Filled(740, 320, 0x0f3a2e);
+  Put(bigBoard, sheet.s, 20, 1220);
+  Surface helpPicture = LoadSvg(art, "ui/help_rule_colour.svg", 360, 150);
+  Put(Scaled(helpPicture.s, 2), sheet.s, 30, 1230);
+  // The splash: the glow behind the emblem; the emblem small; the profile button with an avatar.
+  Surface glow = LoadSvg(art, "ui/splash_glow.svg", 480, 480);
+  Put(glow, sheet.s, 1400, 1010);
+  Surface emblem = LoadSvg(art, "ui/emblem_cards.svg", 360, 260);
+  Put(emblem, sheet.s, 1460, 1010 + 240 - 130);
+  Surface emblemSmall = LoadSvg(art, "ui/emblem_cards.svg", 180, 130);
+  Put(emblemSmall, sheet.s, 1100, 1250);
+  Surface profile = LoadSvg(art, "ui/button_profile.svg", 220, 72);
+  Surface pa = LoadSvg(art, "avatars/player_3.svg", 56, 56);
+  DrawCentred(pa.s, profile.s, 36, 36);
+  Put(profile, sheet.s, 800, 1250);
+  Save(sheet.s, out, "home");
+}
+
 nlohmann::json ReadJson(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
@@ -456,6 +573,10 @@ int main(int argc, char** argv) {
       AvatarSheets(art, out);
       Controls(art, out);
       Panels(art, out);
+      return 0;
+    }
+    if (argc > 3 && std::string(argv[3]) == "--home") {
+      HomeSheet(art, out);
       return 0;
     }
     MeasureGaps(art);

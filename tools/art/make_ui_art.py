@@ -659,18 +659,24 @@ def button_round_svg():
     return svg_document(s, s, body, defs)
 
 
-def button_wide_svg():
+# The green face of the wide button: its gradient from top to bottom, and the well under it.
+GREEN_FACE = (GREEN_LIGHT, GREEN, "#2a9a5e", "#1e7048")
+
+
+def button_wide_svg(face=GREEN_FACE):
+    """The wide gold-rimmed button; face gives its colours (light, middle, low, well)."""
+    light, middle, low, well = face
     w, h = 384, 120
     defs = (
         linear("rim", 0, 4, 0, 116, [(0, GOLD_LIGHT), (0.5, GOLD), (1, GOLD_DARK)])
-        + linear("face", 0, 14, 0, 102, [(0, GREEN_LIGHT), (0.55, GREEN), (1, "#2a9a5e")])
+        + linear("face", 0, 14, 0, 102, [(0, light), (0.55, middle), (1, low)])
     )
     r = 52
     body = (
         path(rounded_rect_path(4, 10, w - 8, h - 12, r), "#000000", fill_opacity="0.22")
         + path(rounded_rect_path(4, 6, w - 8, h - 12, r), shade(GOLD_DARK, 0.9))
         + path(rounded_rect_path(4, 2, w - 8, h - 12, r), "url(#rim)")
-        + path(rounded_rect_path(14, 12, w - 28, h - 32, r - 10), "#1e7048")
+        + path(rounded_rect_path(14, 12, w - 28, h - 32, r - 10), well)
         + path(rounded_rect_path(14, 10, w - 28, h - 32, r - 10), "url(#face)")
         # A glossy highlight band along the top.
         + path(rounded_rect_path(40, 17, w - 80, 22, 11), "#ffffff", fill_opacity="0.2")
