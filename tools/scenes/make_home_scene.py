@@ -5,8 +5,8 @@ transition into a match.
     python3 tools/scenes/make_home_scene.py [--out assets/scenes/HomeScene.json]
 
 The scene is portrait, laid out on a 480-unit-wide canvas (the screen fitter picks the height).
-Every control is at least 56 units tall, which is 48 dp or more on every phone the fitter
-serves. Dialogs are full-screen backdrops that take every touch, each with its panel, title,
+Every control is at least 64 units each way: the canvas is 480 units across, and the narrowest
+common phone is 360 dp wide, so 64 units are 48 dp or more wherever the game runs. Dialogs are full-screen backdrops that take every touch, each with its panel, title,
 content and buttons wired to the home controller ("Home") by operation name.
 
 Standard library only.
@@ -25,9 +25,9 @@ INK = "#2b1d0e"
 
 # Where the header banner's title sits in each panel, from the panel's centre.
 TALL_PANEL = (400, 640)
-TALL_TITLE_Y = 282
+TALL_TITLE_Y = 285
 ALERT_PANEL = (380, 300)
-ALERT_TITLE_Y = 114
+ALERT_TITLE_Y = 116.75
 
 
 # --- Building blocks --------------------------------------------------------------------------
@@ -117,7 +117,9 @@ def wide_button(name, caption, call, pos, size=(260, 68), art="ui/button_wide.sv
                               h * 0.36))
     else:
         children.append(label("Label", caption, (0, 2), (w - 48, h * 0.6), h * 0.36))
-    return obj(name, rect(pos, size), [image(art, raycast=True), click(call, arg)], children)
+    # Sized close to the art's 16:5 so the light stretch never shows.
+    return obj(name, rect(pos, size), [image(art, raycast=True, preserve=False), click(call, arg)],
+               children)
 
 
 def round_button(name, icon, call, pos, size=64, anchor=None):
@@ -145,11 +147,11 @@ def alert(name, title, message, buttons):
                   wrap=True, min_size=16)]
     if len(buttons) == 1:
         caption, call, art = buttons[0]
-        body.append(wide_button("Ok", caption, call, (0, -90), (200, 64), art))
+        body.append(wide_button("Ok", caption, call, (0, -88), (200, 64), art))
     else:
         (c1, call1, art1), (c2, call2, art2) = buttons
-        body.append(wide_button("Cancel", c2, call2, (-86, -90), (164, 64), art2))
-        body.append(wide_button("Confirm", c1, call1, (86, -90), (164, 64), art1))
+        body.append(wide_button("Cancel", c2, call2, (-85, -88), (164, 64), art2))
+        body.append(wide_button("Confirm", c1, call1, (85, -88), (164, 64), art1))
     return dialog(name, title, ALERT_PANEL, body, ALERT_TITLE_Y)
 
 
@@ -173,7 +175,7 @@ def home_screen():
          label("Tagline", "Race the computer to an empty hand", (0, 2), (420, 30), 19,
                font=REGULAR, color=CREAM),
          wide_button("Play", "Play", "PlayGame", (0, -80), (300, 96), icon="ui/icon_play.svg"),
-         wide_button("Difficulty", "Difficulty", "ShowPlayMode", (0, -178), (260, 72),
+         wide_button("Difficulty", "Difficulty", "ShowPlayMode", (0, -178), (240, 76),
                      icon="ui/icon_difficulty.svg"),
          obj("Version", rect((0, 24), (300, 30), anchor=(0.5, 0)),
              [text("Version 1.1", 17, color="#cfe7d9", font=REGULAR)])])
@@ -193,10 +195,10 @@ def home_screen():
 
 def settings_dialog():
     switches = [
-        round_button("SoundSwitch", "ui/sound_on.svg", "ToggleSound", (-70, 178), size=76),
-        label("SoundCaption", "Sound", (-70, 124), (120, 30), 20, color=CREAM),
-        round_button("MusicSwitch", "ui/music_on.svg", "ToggleSfx", (70, 178), size=76),
-        label("MusicCaption", "Music", (70, 124), (120, 30), 20, color=CREAM),
+        round_button("SoundSwitch", "ui/sound_on.svg", "ToggleSound", (-70, 200), size=72),
+        label("SoundCaption", "Sound", (-70, 150), (120, 28), 19, color=CREAM),
+        round_button("MusicSwitch", "ui/music_on.svg", "ToggleSfx", (70, 200), size=72),
+        label("MusicCaption", "Music", (70, 150), (120, 28), 19, color=CREAM),
     ]
     rows = [("Help", "How to play", "ShowHelp", "ui/icon_help.svg", "ui/button_wide.svg"),
             ("Statistics", "Statistics", "ShowPlayerSats", "ui/icon_stats.svg",
@@ -206,7 +208,7 @@ def settings_dialog():
             ("RateUs", "Rate us", "ShowRateUs", "ui/icon_star.svg", "ui/button_wide.svg"),
             ("ResetProfile", "Reset profile", "ShowResetDialog", "ui/icon_reset.svg",
              "ui/button_wide_red.svg")]
-    buttons = [wide_button(name, caption, call, (0, 56 - i * 72), (290, 64), art, icon=icon)
+    buttons = [wide_button(name, caption, call, (0, 86 - i * 82), (260, 74), art, icon=icon)
                for i, (name, caption, call, icon, art) in enumerate(rows)]
     return dialog("SettingsDialog", "Settings", TALL_PANEL, switches + buttons, TALL_TITLE_Y,
                   close="HideSettingDialog")
@@ -223,7 +225,7 @@ def profile_dialog():
             tag="PictureFrame"))
     content_width = 8 * step
     avatar_list = obj(
-        "AvatarList", rect((0, -64), (344, 124)),
+        "AvatarList", rect((0, -66), (344, 124)),
         [graphic("#0000002e", raycast=True),
          {"type": "ScrollRect",
           "fields": {"content": {"ref": "Dialogs/ProfileDialog/AvatarList/Content"},
@@ -231,7 +233,7 @@ def profile_dialog():
         [obj("Content", rect((0, 0), (content_width, 0), anchor_min=(0, 0), anchor_max=(0, 1),
                              pivot=(0, 0.5)), [], frames)])
     name_field = obj(
-        "NameField", rect((0, 46), (320, 64)),
+        "NameField", rect((0, 62), (320, 64)),
         [image("ui/field_name.svg", raycast=True, preserve=False),
          {"type": "InputField",
           "fields": {"textComponent": {"ref": "Dialogs/ProfileDialog/NameField/TextArea/Text"},
@@ -245,31 +247,30 @@ def profile_dialog():
                   [text("Your name", 26, color="#8c7b62", font=REGULAR, alignment=3)]),
               obj("Text", full(), [text("", 26, color=INK, font=BOLD, alignment=3)])])])
     body = [
-        obj("PreviewFrame", rect((0, 172), (132, 132)), [image("ui/avatar_frame.svg")]),
-        obj("Preview", rect((0, 172), (112, 112)), [image("avatars/player_0.svg")]),
-        label("NameCaption", "Name", (-120, 96), (120, 28), 19, color=CREAM, alignment=3),
+        obj("PreviewFrame", rect((0, 184), (132, 132)), [image("ui/avatar_frame.svg")]),
+        obj("Preview", rect((0, 184), (112, 112)), [image("avatars/player_0.svg")]),
+        label("NameCaption", "Name", (-100, 110), (120, 28), 19, color=CREAM, alignment=3),
         name_field,
-        label("AvatarCaption", "Avatar", (-120, 14), (120, 28), 19, color=CREAM, alignment=3),
+        label("AvatarCaption", "Avatar", (-100, 16), (120, 28), 19, color=CREAM, alignment=3),
         avatar_list,
-        wide_button("Back", "Close", "HideProfileSettings", (-88, -236), (164, 68),
+        wide_button("Back", "Close", "HideProfileSettings", (-88, -226), (170, 64),
                     "ui/button_wide_grey.svg"),
-        wide_button("Save", "Save", "SaveAndContinue", (88, -236), (164, 68),
+        wide_button("Save", "Save", "SaveAndContinue", (88, -226), (170, 64),
                     icon="ui/icon_check.svg"),
     ]
     return dialog("ProfileDialog", "Profile", TALL_PANEL, body, TALL_TITLE_Y)
 
 
 def difficulty_dialog():
-    choices = [("Easy", "A move every 1.5 seconds"), ("Medium", "A move every second"),
-               ("Hard", "Two moves a second")]
-    body = []
-    for i, (name, note) in enumerate(choices):
+    # The buttons' colours are the controller's; only the first child, the label, is tinted.
+    body = [label("Hint", "How fast does the computer play?", (0, 206), (340, 30), 20,
+                  color=CREAM, font=REGULAR)]
+    for i, name in enumerate(("Easy", "Medium", "Hard")):
         body.append(obj(
-            name, rect((0, 160 - i * 104), (300, 88)),
+            name, rect((0, 126 - i * 96), (300, 80)),
             [image("ui/button_choice.svg", raycast=True, preserve=False), click("ChoosePlayMode", i)],
-            [label("Label", name, (0, 12), (260, 40), 30),
-             label("Note", note, (0, -22), (260, 26), 17, color="#f3e6c8", font=REGULAR)]))
-    body.append(wide_button("Save", "Save", "SavePlayMode", (0, -212), (220, 72),
+            [label("Label", name, (0, 2), (260, 44), 32)]))
+    body.append(wide_button("Save", "Save", "SavePlayMode", (0, -214), (220, 70),
                             icon="ui/icon_check.svg"))
     return dialog("DifficultyDialog", "Difficulty", TALL_PANEL, body, TALL_TITLE_Y,
                   close="HidePlayMode")
@@ -336,7 +337,7 @@ def stats_dialog():
                         [label("Caption", caption, (-40, 0), (220, 40), 23, color=CREAM,
                                font=REGULAR, alignment=3),
                          label("Value", "0", (110, 0), (90, 44), 30, color=GOLD, alignment=5)]))
-    body.append(wide_button("Ok", "OK", "HidePlayerSats", (0, -212), (200, 68)))
+    body.append(wide_button("Ok", "OK", "HidePlayerSats", (0, -212), (200, 64)))
     return dialog("StatsDialog", "Statistics", TALL_PANEL, body, TALL_TITLE_Y,
                   close="HidePlayerSats")
 
@@ -450,6 +451,7 @@ def scene():
         }}])
     camera = obj("UICamera", components=[{"type": "UiCamera"}])
     table_heights = (1100, 854, 768, 740, 770)
+    # As the match's dialogs: on tall phones the canvas stays wide enough for a 400-unit panel.
     dialog_heights = (960, 854, 854, 854, 854)
     home = obj("Home", components=[controller()] + canvas(0, table_heights),
                children=home_screen())
