@@ -255,6 +255,9 @@ bool HomeTour::RefuseName(const TourName& name) {
   Settle();
   if (!Tap(kNameField)) return false;
   Type(name.typed);
+  // The keyboard's done key puts it away, uncovering the save control.
+  platform::input::InjectEditKey(platform::input::EditKey::Enter);
+  Frame();
   // Once closed by its OK control, once by the back key.
   for (int close = 0; close < 2; ++close) {
     Settle();

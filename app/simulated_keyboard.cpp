@@ -9,8 +9,8 @@
 namespace Fenzo {
 namespace {
 
-// Above the game's canvases, under the ads' overlay.
-constexpr int32_t kKeyboardSortingOrder = 900;
+// Above everything the game draws, the ads' overlay included, as the system's keyboard is.
+constexpr int32_t kKeyboardSortingOrder = 1100;
 
 class KeyboardDriver : public platform::Component {
  public:
@@ -18,10 +18,15 @@ class KeyboardDriver : public platform::Component {
 
  protected:
   void Update() override {
-    if (auto* panel = panel_.get()) {
-      const bool up = platform::input::TextInputActive();
-      if (panel->activeSelf() != up) panel->SetActive(up);
-    }
+    auto* panel = panel_.get();
+    if (!panel) return;
+    const bool up = platform::input::TextInputActive();
+    if (panel->activeSelf() != up) panel->SetActive(up);
+    // The height is in pixels; the canvas's units follow its scale.
+    auto* canvas = gameObject().GetComponent<platform::ui::Canvas>();
+    const float scale = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    panel->transform().EnsureRect().sizeDelta.y =
+        platform::screen::OnScreenKeyboardHeight() / scale;
   }
 
  private:
