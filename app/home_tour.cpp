@@ -644,7 +644,10 @@ std::vector<std::string> HomeTour::Summary() const {
           "opponents: " + join(opponents_),
           "dialogs visited: " + join(dialogsVisited_),
           "back key in " + std::to_string(states.size()) + " states: " + join(states) +
-              (missed.empty() ? "" : "; not reachable by any control: " + join(missed)),
+              (missed.empty() ? "" : "; not covered: " + join(missed)) +
+              (backKeyStates_.count(int(Dialog::RateUsAlert))
+                   ? ""
+                   : " (no control puts the home screen in RateUsAlert)"),
           "browser asked " + std::to_string(urlsOpened_.size()) + " time(s): " + join(urlsOpened_)};
 }
 
