@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/ad_reader.h"
 #include "app/autoplay_bot.h"
+#include "app/home_tour.h"
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
@@ -30,9 +32,8 @@ constexpr const char* kOpponentScore = "Dialogs/GameOver/Content/OpponentSide/Sc
 constexpr const char* kPlayAgain = "Dialogs/GameOver/Content/PlayAgain";
 constexpr const char* kExtraCardPrompt = "Overlay/ExtraCardCountdown";
 
-// A person reads the result for this long before playing again, and an ad before closing it.
+// A person reads the result for this long before playing again.
 constexpr double kResultReading = 3.0;
-constexpr double kAdReading = 2.0;
 
 bool Shown(platform::Engine& engine, const char* path) {
   platform::SceneObject* object = engine.Find(path);
@@ -67,7 +68,13 @@ bool ScreenMatches(const std::string& screen, Outcome outcome) {
 class Run {
  public:
   Run(GameSession& session, const CommandLine& options)
-      : session_(session), engine_(session.engine()), options_(options) {}
+      : session_(session), engine_(session.engine()), options_(options) {
+    if (options.fromHome) {
+      tour_.emplace(
+          engine_, [this] { Frame(); }, [this] { return session_.Now(); },
+          platform::random::RunSeed().value_or(0), options.difficulty);
+    }
+  }
 
   int Go() {
     int counts[4] = {0, 0, 0, 0};
@@ -76,6 +83,7 @@ class Run {
     const bool hunting = options_.screenshotOn.has_value();
     const int matches = hunting ? std::max(options_.matches, 200) : options_.matches;
     int played = 0;
+    if (tour_ && (!tour_->FirstLaunch() || !tour_->PressPlay())) return TourFailed(0);
     for (int match = 1; match <= matches && !engine_.QuitRequested(); ++match) {
       played = match;
       const double start = session_.Now();
@@ -92,6 +100,17 @@ class Run {
       const bool wanted = hunting && ScreenMatches(*options_.screenshotOn, outcome);
       ReadResultScreen(wanted);
       if (hunting && saved_) break;
+      if (tour_) {
+        // Home after every match; the dialogs once, with a match in the statistics.
+        bool more = match < matches && !engine_.QuitRequested();
+        bot_.Reset();
+        if (!tour_->ReturnHome() || (!tour_->visitedDialogs() && !tour_->VisitDialogs()) ||
+            (more && !tour_->PressPlay())) {
+          return TourFailed(match);
+        }
+        if (!more) break;
+        continue;
+      }
       if (match == matches || engine_.QuitRequested()) break;
       if (!PlayAgain()) {
         stalledReason = "the play-again control did not start a new match";
@@ -104,7 +123,8 @@ class Run {
         "%d drops made; %d pauses; %d ads closed\n"
         "stored statistics: EasyWins %d, MediumWins %d, HardWins %d, TotalPlayed %d\n",
         played, counts[0], counts[1], counts[2], counts[3], stalemates, bot_.dropsMade(), pauses_,
-        adsClosed_, stored.EasyWins, stored.MediumWins, stored.HardWins, stored.TotalPlayed);
+        ads_.closed(), stored.EasyWins, stored.MediumWins, stored.HardWins, stored.TotalPlayed);
+    PrintTourSummary();
     std::fflush(stdout);
     if (!stalledReason.empty()) {
       std::fprintf(stderr, "fenzo: a match did not end: %s\n", stalledReason.c_str());
@@ -119,12 +139,27 @@ class Run {
   }
 
  private:
+  void PrintTourSummary() {
+    if (!tour_) return;
+    for (const auto& line : tour_->Summary()) std::printf("home: %s\n", line.c_str());
+  }
+
+  // The home screen did not do what the walk expected: what it saw, and exit code 1.
+  int TourFailed(int played) {
+    PrintTourSummary();
+    std::fflush(stdout);
+    for (const auto& problem : tour_->problems())
+      std::fprintf(stderr, "fenzo: on the home screen after %d matches: %s\n", played,
+                   problem.c_str());
+    return 1;
+  }
+
   // One frame, then what a person would do after seeing it.
   void Frame() {
     engine_.RunFrame();
     const double now = session_.Now();
     MaybeShoot(now);
-    CloseFullScreenAd(now);
+    ads_.Step(engine_, now);
 #ifndef NDEBUG
     if (!fault_) {
       if (auto* game = FenzoGame::Instance()) fault_ = FindCardConservationFault(*game);
@@ -149,21 +184,6 @@ class Run {
     }
     saved_ = session_.display() && session_.display()->SaveFrame(*options_.screenshot);
     if (saved_) std::printf("screenshot %s at %.3f s\n", options_.screenshot->c_str(), now);
-  }
-
-  // A full-screen ad is read for a moment and closed through its close control.
-  void CloseFullScreenAd(double now) {
-    auto close = platform::ads::AdCloseControlScreenPoint(engine_);
-    if (!close) {
-      adSeenAt_.reset();
-      return;
-    }
-    if (!adSeenAt_) adSeenAt_ = now;
-    if (now - *adSeenAt_ < kAdReading) return;
-    platform::input::InjectPress(*close, 0);
-    platform::input::InjectRelease(*close, 0);
-    adSeenAt_.reset();
-    ++adsClosed_;
   }
 
   Outcome PlayOneMatch(double start) {
@@ -262,8 +282,8 @@ class Run {
   platform::random::Generator random_;
   std::optional<std::string> fault_;
   std::optional<double> shootAt_;
-  std::optional<double> adSeenAt_;
-  int adsClosed_ = 0;
+  AdReader ads_;
+  std::optional<HomeTour> tour_;
   bool saved_ = false;
   bool wantedResultShown_ = false;
   int pauses_ = 0;

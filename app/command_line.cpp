@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,42 @@
 #include <set>
 
 namespace Fenzo {
+
+const std::vector<std::string>& MatchScreens() {
+  static const std::vector<std::string> screens = {"pause", "extra-card", "win", "loss", "draw"};
+  return screens;
+}
+
+const std::vector<std::string>& HomeScreens() {
+  static const std::vector<std::string> screens = {"splash",
+                                                   "first-profile",
+                                                   "invalid-name",
+                                                   "profile-keyboard",
+                                                   "difficulty",
+                                                   "home",
+                                                   "quit",
+                                                   "settings",
+                                                   "help",
+                                                   "stats",
+                                                   "change-opponent",
+                                                   "rate-us",
+                                                   "no-internet",
+                                                   "reset",
+                                                   "profile"};
+  return screens;
+}
+
+bool IsHomeScreen(const std::string& screen) {
+  const auto& screens = HomeScreens();
+  return std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+
+namespace {
+bool IsMatchScreen(const std::string& screen) {
+  const auto& screens = MatchScreens();
+  return std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+}  // namespace
 
 const char* Usage() {
   return "usage: fenzo [options]\n"
@@ -19,12 +56,16 @@ const char* Usage() {
          "  --minutes M            virtual minutes a demo runs or a match may last (3; 60 at "
          "most)\n"
          "  --screenshot FILE --at SECONDS   save the frame at that virtual time as PNG\n"
-         "  --on SCREEN            with --autoplay: shoot SECONDS after a screen appears:\n"
-         "                         pause, extra-card, win, loss or draw\n"
+         "  --on SCREEN            shoot SECONDS after a screen appears; with --autoplay:\n"
+         "                         pause, extra-card, win, loss or draw; with --from-home:\n"
+         "                         splash, first-profile, invalid-name, profile-keyboard,\n"
+         "                         difficulty, home, quit, settings, help, stats,\n"
+         "                         change-opponent, rate-us, no-internet, reset, profile\n"
          "  --pauses               autoplay pauses and resumes at random moments\n"
          "  --safe-area T,B,L,R    simulate a phone's cut-outs: insets in pixels\n"
          "  --size WxH             screen size in pixels (540x960)\n"
-         "  --from-home            headless runs start on the home screen, nothing stored\n"
+         "  --from-home            headless runs start on the home screen, nothing stored;\n"
+         "                         autoplay goes through the first launch and every dialog\n"
          "  --locale L             the device's locale for this run, for example de_DE\n"
          "  --log                  print the log, each line with its time\n";
 }
@@ -90,7 +131,12 @@ std::optional<std::string> CombinationProblem(const CommandLine& line,
                   line.minutes * 60.0);
     return problem;
   }
-  if (line.screenshotOn && !(line.autoplay && line.screenshot)) {
+  if (line.screenshotOn && IsHomeScreen(*line.screenshotOn) &&
+      !(line.fromHome && line.screenshot)) {
+    return "--on " + *line.screenshotOn + " needs --from-home and --screenshot";
+  }
+  if (line.screenshotOn && !IsHomeScreen(*line.screenshotOn) &&
+      !(line.autoplay && line.screenshot)) {
     return "--on needs --autoplay and --screenshot";
   }
   if (line.pauses && !line.autoplay) return "--pauses needs --autoplay";
@@ -238,9 +284,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.pauses = true;
     } else if (arg == "--on") {
       if (!takeValue()) return std::nullopt;
-      if (*value != "pause" && *value != "extra-card" && *value != "win" && *value != "loss" &&
-          *value != "draw") {
-        error = "--on takes pause, extra-card, win, loss or draw";
+      if (!IsMatchScreen(*value) && !IsHomeScreen(*value)) {
+        error =
+            "--on takes pause, extra-card, win, loss or draw, or with --from-home a home "
+            "screen: splash, first-profile, invalid-name, profile-keyboard, difficulty, home, "
+            "quit, settings, help, stats, change-opponent, rate-us, no-internet, reset or profile";
         return std::nullopt;
       }
       line.screenshotOn = *value;

@@ -20,8 +20,9 @@ struct CommandLine {
   double minutes = 3.0;  // how long a demo runs, or an autoplay match at most, in virtual time
   std::optional<std::string> screenshot;
   double screenshotAt = 0.0;
-  // Autoplay shoots `screenshotAt` seconds after this screen first appears: "pause",
-  // "extra-card", "win", "loss" or "draw" (matches are played until it does).
+  // The run shoots `screenshotAt` seconds after this screen first appears: with autoplay one of
+  // MatchScreens() (matches are played until it does); with --from-home one of HomeScreens(),
+  // walked to as a new player would.
   std::optional<std::string> screenshotOn;
   bool pauses = false;  // autoplay pauses and resumes at random moments
   // A phone's cut-outs, simulated: insets in pixels from the top, bottom, left and right.
@@ -41,6 +42,11 @@ struct CommandLine {
   std::optional<std::string> locale;  // "de_DE", "tr_TR": the device's locale for this run
   bool help = false;
 };
+
+// The screens --on names: those of a match, and those of the home screen.
+const std::vector<std::string>& MatchScreens();
+const std::vector<std::string>& HomeScreens();
+bool IsHomeScreen(const std::string& screen);
 
 // Parses the arguments; on a malformed option, or options that cannot make a run together,
 // returns nothing and fills `error`.

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ad_reader.h"
 #include "app/autoplay_run.h"
 #include "app/game_session.h"
+#include "app/home_tour.h"
+#include "app/simulated_keyboard.h"
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
@@ -55,6 +58,34 @@ void RunWithScreenshot(GameSession& session, const CommandLine& options,
   }
 }
 
+// Walks the home screen as a new player to `screen` and shoots it `--at` seconds later.
+int ShootHomeScreen(GameSession& session, const CommandLine& options) {
+  platform::Engine& engine = session.engine();
+  AdReader ads;
+  auto frame = [&] {
+    engine.RunFrame();
+    ads.Step(engine, session.Now());
+  };
+  HomeTour tour(
+      engine, frame, [&] { return session.Now(); }, platform::random::RunSeed().value_or(0),
+      options.difficulty);
+  const std::string& screen = *options.screenshotOn;
+  if (!tour.WalkTo(screen)) {
+    for (const auto& problem : tour.problems())
+      std::fprintf(stderr, "fenzo: on the way to %s: %s\n", screen.c_str(), problem.c_str());
+    return 1;
+  }
+  const double at = session.Now() + options.screenshotAt;
+  while (session.Now() < at && !engine.QuitRequested()) frame();
+  if (!session.display() || !session.display()->SaveFrame(*options.screenshot)) {
+    std::fprintf(stderr, "fenzo: the screenshot could not be saved\n");
+    return 1;
+  }
+  std::printf("screenshot %s of %s at %.3f s\n", options.screenshot->c_str(), screen.c_str(),
+              session.Now());
+  return 0;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& options) {
@@ -79,16 +110,26 @@ int RunHeadless(const CommandLine& options) {
       options.screenshot || options.draw ? SessionDisplay::Offscreen : SessionDisplay::None;
   sessionOptions.size = options.size.value_or(glm::ivec2(540, 960));
   sessionOptions.logWithTime = options.log || options.demo;
-  if (options.autoplay) {
+  // A phone's on-screen keyboard covers about the lower two fifths of a portrait screen.
+  platform::screen::SetOnScreenKeyboardHeight(0.4f * static_cast<float>(sessionOptions.size.y));
+  const bool homeScreenShot = options.screenshotOn && IsHomeScreen(*options.screenshotOn);
+  if (options.autoplay && !homeScreenShot) {
     sessionOptions.logWithTime = options.log;
     GameSession session(sessionOptions);
-    if (!session.Load("Game")) return 1;
-    Game::sceneState = Game::SceneState::GameScene;
+    AddSimulatedKeyboard(session.engine());
+    if (options.fromHome) {
+      if (!session.Load("HomeScene")) return 1;
+    } else {
+      if (!session.Load("Game")) return 1;
+      Game::sceneState = Game::SceneState::GameScene;
+    }
     return RunAutoplay(session, options);
   }
   GameSession session(sessionOptions);
+  AddSimulatedKeyboard(session.engine());
   if (options.fromHome) {
     if (!session.Load("HomeScene")) return 1;
+    if (homeScreenShot) return ShootHomeScreen(session, options);
     bool saved = false;
     RunWithScreenshot(
         session, options, [] { return false; }, options.screenshotAt + 1.0, saved);

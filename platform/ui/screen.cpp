@@ -10,6 +10,10 @@ Insets& SafeArea() {
   static Insets insets;
   return insets;
 }
+float& KeyboardHeight() {
+  static float pixels = 0.0f;
+  return pixels;
+}
 }  // namespace
 
 const Info& Current() {
@@ -23,6 +27,7 @@ void Set(const Info& info) {
 void Reset() {
   State() = Info{};
   SafeArea() = Insets{};
+  KeyboardHeight() = 0.0f;
 }
 
 const Insets& SafeAreaInsets() {
@@ -31,6 +36,14 @@ const Insets& SafeAreaInsets() {
 
 void SetSafeAreaInsets(const Insets& insets) {
   SafeArea() = insets;
+}
+
+float OnScreenKeyboardHeight() {
+  return KeyboardHeight();
+}
+
+void SetOnScreenKeyboardHeight(float pixels) {
+  KeyboardHeight() = pixels > 0.0f ? pixels : 0.0f;
 }
 
 }  // namespace platform::screen

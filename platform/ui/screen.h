@@ -38,6 +38,12 @@ struct Insets {
 const Insets& SafeAreaInsets();
 void SetSafeAreaInsets(const Insets& insets);
 
+// The on-screen keyboard's height in pixels while text entry is on (input::TextInputActive()),
+// from the bottom edge up: 0 where none covers the screen (the desktop). A headless run can
+// simulate a phone's.
+float OnScreenKeyboardHeight();
+void SetOnScreenKeyboardHeight(float pixels);
+
 // Dots per inch, from the density: a density-independent unit is 1/160 inch.
 inline float DotsPerInch() {
   return Current().density * 160.0f;

@@ -2,13 +2,14 @@
 
 #include "platform/text_label.h"
 #include "platform/ui/button.h"
-#include "platform/ui/safe_area_padding.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/keyboard_avoid.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/safe_area_padding.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/ui/vector_clip.h"
@@ -28,6 +29,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<InputField>("InputField");
   registry.Register<RectMask>("RectMask");
   registry.Register<ScrollRect>("ScrollRect");
+  registry.Register<KeyboardAvoid>("KeyboardAvoid");
 }
 
 }  // namespace platform::ui

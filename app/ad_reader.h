@@ -1,0 +1,38 @@
+#pragma once
+// A person in front of a full-screen ad: reads it for a moment, then taps its close control.
+
+#include <optional>
+
+#include "platform/ads/desktop_ad_service.h"
+#include "platform/engine.h"
+#include "platform/ui/input.h"
+
+namespace Fenzo {
+
+class AdReader {
+ public:
+  static constexpr double kReadingSeconds = 2.0;
+
+  // After each frame; answers whether it closed an ad.
+  bool Step(const platform::Engine& engine, double now) {
+    auto close = platform::ads::AdCloseControlScreenPoint(engine);
+    if (!close) {
+      seenAt_.reset();
+      return false;
+    }
+    if (!seenAt_) seenAt_ = now;
+    if (now - *seenAt_ < kReadingSeconds) return false;
+    platform::input::InjectPress(*close, 0);
+    platform::input::InjectRelease(*close, 0);
+    seenAt_.reset();
+    ++closed_;
+    return true;
+  }
+  int closed() const { return closed_; }
+
+ private:
+  std::optional<double> seenAt_;
+  int closed_ = 0;
+};
+
+}  // namespace Fenzo
