@@ -140,6 +140,7 @@ class MainMenu : public platform::Component {
   void PreparePlayerProfile();
   bool IsValidName();
   void SaveProfileSettings();
+  void ScrollChosenAvatarIntoView();
   const std::map<std::string, std::vector<platform::ui::SpriteRef>>& AIPictures() const;
   platform::ui::SpriteRef AvatarSprite(int32_t index) const;
 

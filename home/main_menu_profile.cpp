@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/unicode.h"
 #include "table/sound_manager.h"
 
@@ -130,8 +131,26 @@ void MainMenu::ShowProfileSettings() {
       _profilePictureFrames.emplace_back(frame->shared_from_this());
   }
   SetPlayerPicture(PlayerPictureIndex);
+  ScrollChosenAvatarIntoView();
   if (auto* list = _avatarScrollRect.get())
     _AvatarStartingScrollPosition = list->transform().EnsureRect().anchoredPosition;
+}
+
+void MainMenu::ScrollChosenAvatarIntoView() {
+  // The saved avatar may lie past the list's edge, where the player would not see it marked.
+  auto* content = _avatarScrollRect.get();
+  auto* list = content ? content->parent() : nullptr;
+  auto* scroll = list ? list->GetComponent<platform::ui::ScrollRect>() : nullptr;
+  if (!scroll || PlayerPictureIndex < 0 ||
+      static_cast<size_t>(PlayerPictureIndex) >= _profilePictureFrames.size())
+    return;
+  auto* frame = _profilePictureFrames[static_cast<size_t>(PlayerPictureIndex)].get();
+  if (!frame) return;
+  const float frameCentre = frame->transform().EnsureRect().anchoredPosition.x;
+  const float viewWidth = list->transform().RectSize().x;
+  glm::vec2 position = content->transform().EnsureRect().anchoredPosition;
+  position.x = viewWidth / 2.0f - frameCentre;
+  scroll->SetContentPosition(position);
 }
 
 void MainMenu::HideProfileSettings() {

@@ -19,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input.h"
 #include "support/match_fixture.h"
+#include "support/screen_boxes.h"
 
 namespace {
 
@@ -318,10 +319,11 @@ TEST_F(HomeScreenTest, AnAvatarChosenAndDismissedIsNotKept) {
   LoadHome();
   menu().ShowProfileSettings();
   RunFrame();
-  // The fourth avatar is past the list's right edge: a finger scrolls it into view first.
-  const glm::vec2 list = ScreenPointOf(*engine_->Find("Dialogs/ProfileDialog/AvatarList"));
-  Drag(list, list - glm::vec2(300.0f, 0.0f), 6);
-  RunFor(0.5);
+  // The list opens with the saved avatar in view, wherever it lies in the list.
+  const auto boxes = test_support::ScreenBoxes(*engine_);
+  const auto& view = boxes.at(engine_->Find("Dialogs/ProfileDialog/AvatarList"));
+  const auto& saved = boxes.at(engine_->Find("Dialogs/ProfileDialog/AvatarList/Content/Frame2"));
+  EXPECT_TRUE(test_support::Inside(saved, view.min, view.max));
   Tap("Dialogs/ProfileDialog/AvatarList/Content/Frame3");
   EXPECT_EQ(Picture("Dialogs/ProfileDialog/Preview"), PlayerAvatar(3));
   TypeName("Bob");

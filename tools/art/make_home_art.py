@@ -430,6 +430,13 @@ def splash_glow_svg():
     return svg_document(s, s, circle(240, 240, 240, "url(#glow)"), defs)
 
 
+def scroll_fade_svg():
+    """The foot of a scrolled text on the dialog board: the text fades out instead of being cut."""
+    w, h = 348, 40
+    defs = linear("fade", 0, 0, 0, h, [(0, "#0d3228", 0), (1, "#0d3228", 1)])
+    return svg_document(w, h, path(f"M0 0H{w}V{h}H0Z", "url(#fade)"), defs)
+
+
 # --- Help pictures -----------------------------------------------------------------------------
 
 HELP_W, HELP_H = 360, 150
@@ -514,6 +521,7 @@ def pictures():
     out["button_profile"] = button_profile_svg()
     out["emblem_cards"] = emblem_cards_svg()
     out["splash_glow"] = splash_glow_svg()
+    out["scroll_fade"] = scroll_fade_svg()
     for name, (top, hand, fits) in HELP.items():
         out[name] = help_svg(top, hand, fits)
     return out

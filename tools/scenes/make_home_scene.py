@@ -106,17 +106,18 @@ def label(name, value, pos, size, font_size, **kw):
 
 
 def wide_button(name, caption, call, pos, size=(260, 68), art="ui/button_wide.svg", icon=None,
-                arg=None):
+                arg=None, font_size=None):
     w, h = size
+    font_size = font_size or h * 0.36
     children = []
     if icon:
         icon_size = h * 0.58
         children.append(obj("Icon", rect((-w / 2 + 22 + icon_size / 2, 2), (icon_size, icon_size)),
                             [image(icon)]))
         children.append(label("Label", caption, (icon_size / 2 + 4, 2), (w - icon_size - 64, h * 0.6),
-                              h * 0.36))
+                              font_size))
     else:
-        children.append(label("Label", caption, (0, 2), (w - 48, h * 0.6), h * 0.36))
+        children.append(label("Label", caption, (0, 2), (w - 48, h * 0.6), font_size))
     # Sized close to the art's 16:5 so the light stretch never shows.
     return obj(name, rect(pos, size), [image(art, raycast=True, preserve=False), click(call, arg)],
                children)
@@ -208,7 +209,9 @@ def settings_dialog():
             ("RateUs", "Rate us", "ShowRateUs", "ui/icon_star.svg", "ui/button_wide.svg"),
             ("ResetProfile", "Reset profile", "ShowResetDialog", "ui/icon_reset.svg",
              "ui/button_wide_red.svg")]
-    buttons = [wide_button(name, caption, call, (0, 86 - i * 82), (260, 74), art, icon=icon)
+    # One text size for the whole column, the size the longest caption fits at.
+    buttons = [wide_button(name, caption, call, (0, 86 - i * 82), (264, 74), art, icon=icon,
+                           font_size=22)
                for i, (name, caption, call, icon, art) in enumerate(rows)]
     return dialog("SettingsDialog", "Settings", TALL_PANEL, switches + buttons, TALL_TITLE_Y,
                   close="HideSettingDialog")
@@ -225,7 +228,7 @@ def profile_dialog():
             tag="PictureFrame"))
     content_width = 8 * step
     avatar_list = obj(
-        "AvatarList", rect((0, -66), (344, 124)),
+        "AvatarList", rect((0, -64), (344, 124)),
         [graphic("#0000002e", raycast=True),
          {"type": "ScrollRect",
           "fields": {"content": {"ref": "Dialogs/ProfileDialog/AvatarList/Content"},
@@ -233,7 +236,7 @@ def profile_dialog():
         [obj("Content", rect((0, 0), (content_width, 0), anchor_min=(0, 0), anchor_max=(0, 1),
                              pivot=(0, 0.5)), [], frames)])
     name_field = obj(
-        "NameField", rect((0, 62), (320, 64)),
+        "NameField", rect((0, 70), (320, 64)),
         [image("ui/field_name.svg", raycast=True, preserve=False),
          {"type": "InputField",
           "fields": {"textComponent": {"ref": "Dialogs/ProfileDialog/NameField/TextArea/Text"},
@@ -247,18 +250,21 @@ def profile_dialog():
                   [text("Your name", 26, color="#8c7b62", font=REGULAR, alignment=3)]),
               obj("Text", full(), [text("", 26, color=INK, font=BOLD, alignment=3)])])])
     body = [
-        obj("PreviewFrame", rect((0, 184), (132, 132)), [image("ui/avatar_frame.svg")]),
-        obj("Preview", rect((0, 184), (112, 112)), [image("avatars/player_0.svg")]),
-        label("NameCaption", "Name", (-100, 110), (120, 28), 19, color=CREAM, alignment=3),
+        obj("PreviewFrame", rect((0, 192), (112, 112)), [image("ui/avatar_frame.svg")]),
+        obj("Preview", rect((0, 192), (96, 96)), [image("avatars/player_0.svg")]),
+        label("NameCaption", "Name", (-100, 119), (120, 26), 19, color=CREAM, alignment=3),
         name_field,
-        label("AvatarCaption", "Avatar", (-100, 16), (120, 28), 19, color=CREAM, alignment=3),
+        label("AvatarCaption", "Avatar", (-100, 20), (120, 26), 19, color=CREAM, alignment=3),
         avatar_list,
         wide_button("Back", "Close", "HideProfileSettings", (-88, -226), (170, 64),
                     "ui/button_wide_grey.svg"),
         wide_button("Save", "Save", "SaveAndContinue", (88, -226), (170, 64),
                     icon="ui/icon_check.svg"),
     ]
-    return dialog("ProfileDialog", "Profile", TALL_PANEL, body, TALL_TITLE_Y)
+    profile = dialog("ProfileDialog", "Profile", TALL_PANEL, body, TALL_TITLE_Y)
+    # On a short screen the on-screen keyboard would cover the name being typed.
+    profile["components"].append({"type": "KeyboardAvoid", "fields": {"margin": 16}})
+    return profile
 
 
 def difficulty_dialog():
@@ -323,7 +329,9 @@ def help_dialog():
                      "horizontal": False, "vertical": True}}],
         [obj("Content", rect((0, 0), (0, content_height), anchor_min=(0, 1), anchor_max=(1, 1),
                              pivot=(0.5, 1)), [], items)])
-    return dialog("HelpDialog", "How to play", TALL_PANEL, [viewport], TALL_TITLE_Y,
+    # The text fades out at the foot of the view instead of being cut there.
+    fade = obj("Fade", rect((0, -258), (348, 40)), [image("ui/scroll_fade.svg", preserve=False)])
+    return dialog("HelpDialog", "How to play", TALL_PANEL, [viewport, fade], TALL_TITLE_Y,
                   close="HideHelp")
 
 
