@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 #include "players/player.h"
 #include "table/table_pace.h"
 #include "table/ui_card.h"
@@ -30,8 +31,10 @@ void CardDrop::OnDrop(platform::ui::PointerEventData& eventData) {
     return;
   }
 
-  view->ReparentAndTweenPosition(*_myRect, glm::vec2(0.0f),
-                                 platform::time::DeltaTime() * table_pace::kDropGlideFrames);
+  // Eased in, and settled once there; both are drawing only, the model moves on at once.
+  view->ReparentAndTweenPosition(
+      *_myRect, glm::vec2(0.0f), platform::time::DeltaTime() * table_pace::kDropGlideFrames,
+      [view] { view->Settle(); }, {}, platform::Ease::OutQuad);
   dragged->SetAsLastSibling();  // on top of the pile
   view->ToggleInteractive(false);
 

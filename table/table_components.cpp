@@ -2,6 +2,7 @@
 
 #include "table/card_drop.h"
 #include "table/drag_feel.h"
+#include "table/landscape_layout.h"
 #include "table/touch_manager.h"
 #include "table/ui_card.h"
 #include "table/ui_player.h"
@@ -16,6 +17,7 @@ void RegisterTableComponents(platform::ComponentRegistry& registry) {
   registry.Register<CardDrop>("CardDrop");
   registry.Register<DragFeel>("DragFeel");
   registry.Register<UIRootScaler>("UIRootScaler");
+  registry.Register<LandscapeLayout>("LandscapeLayout");
   registry.Register<OrqUiFramework::UITransparentButton>("UITransparentButton");
   registry.Register<TouchManager>("TouchManager");
 }

@@ -11,6 +11,18 @@ inline constexpr float kDealSeconds = 0.5f;
 // A played card's glide onto its pile, in frames (Δ × this).
 inline constexpr float kDropGlideFrames = 5.0f;
 
+// How a drop answers, drawn over the match's own moves (nothing waits for either):
+// a played card, once on its pile, settles: its scale presses in by kSettleDepth over the first
+// kSettlePressShare of kSettleSeconds and eases back to rest.
+inline constexpr float kSettleSeconds = 0.18f;
+inline constexpr float kSettleDepth = 0.06f;
+inline constexpr float kSettlePressShare = 0.3f;
+// A refused card, back at its slot, shakes: kShakeSwings turns either way about its centre,
+// up to kShakeDegrees and dying out, in kShakeSeconds.
+inline constexpr float kShakeSeconds = 0.3f;
+inline constexpr float kShakeDegrees = 6.0f;
+inline constexpr float kShakeSwings = 2.0f;
+
 // One-shot volumes.
 inline constexpr float kButtonTapVolume = 0.5f;
 inline constexpr float kRightDropVolume = 0.7f;

@@ -3,6 +3,7 @@
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "table/sound_manager.h"
 
@@ -53,7 +54,7 @@ void UICard::ReparentAndRePosition(platform::SceneObject& parentRect, glm::vec2 
 
 void UICard::ReparentAndTweenPosition(platform::SceneObject& parentRect, glm::vec2 tweenTo,
                                       float time, std::function<void()> onComplete,
-                                      std::function<void()> onStart) {
+                                      std::function<void()> onStart, platform::Ease ease) {
   _myRect->SetParent(&parentRect, true);
   const glm::vec2 from = AnchoredPosition(*_myRect);
   platform::SceneObject* moved = _myRect;
@@ -61,7 +62,8 @@ void UICard::ReparentAndTweenPosition(platform::SceneObject& parentRect, glm::ve
       *_myRect, from, tweenTo, time,
       {.onStart = std::move(onStart),
        .onUpdate = [moved](const glm::vec2& pos) { SetAnchoredPosition(*moved, pos); },
-       .onComplete = std::move(onComplete)});
+       .onComplete = std::move(onComplete)},
+      ease);
 }
 
 void UICard::SetScale(glm::vec2 scale) {
@@ -97,6 +99,8 @@ void UICard::ToggleInteractive(bool enable) {
 }
 
 void UICard::OnBeginDrag(platform::ui::PointerEventData& eventData) {
+  // A card picked up mid-shake is picked up at rest: the lift and the slot start from there.
+  if (_myRect) _motion.Stop(_myRect->transform());
   if (!Game::IsInGame()) {
     Game::PlayerCanDragTheCard = false;
     return;
@@ -149,6 +153,25 @@ void UICard::ResetCardPosition(platform::ui::PointerEventData& eventData) {
   WithSound([](SoundManager& sound) { sound.PlayWrongCardDropSound(); });
   ReturnToHand(eventData);
   ToggleInteractive(true);
+  if (Game::IsInGame() && _myRect) _motion.Start(CardMotion::Kind::Shake, _myRect->transform());
+}
+
+void UICard::Settle() {
+  if (Game::IsInGame() && _myRect) _motion.Start(CardMotion::Kind::Settle, _myRect->transform());
+}
+
+void UICard::Update() {
+  if (!_motion.running() || !_myRect) return;
+  // A pause or the end of the match leaves the card at rest, not frozen halfway.
+  if (!Game::IsInGame()) {
+    _motion.Stop(_myRect->transform());
+    return;
+  }
+  _motion.Advance(platform::time::DeltaTime(), _myRect->transform());
+}
+
+void UICard::OnDisable() {
+  if (_myRect) _motion.Stop(_myRect->transform());
 }
 
 void UICard::ReturnToHand(platform::ui::PointerEventData& eventData) {

@@ -17,9 +17,11 @@
 #include "core/cards_data.h"
 #include "platform/component.h"
 #include "platform/component_registry.h"
+#include "platform/tween.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_events.h"
+#include "table/card_motion.h"
 
 namespace Fenzo {
 
@@ -46,7 +48,8 @@ class UICard : public platform::Component,
   // Into `parentRect`, keeping the place on screen, then a glide from there to `tweenTo`.
   void ReparentAndTweenPosition(platform::SceneObject& parentRect, glm::vec2 tweenTo, float time,
                                 std::function<void()> onComplete = {},
-                                std::function<void()> onStart = {});
+                                std::function<void()> onStart = {},
+                                platform::Ease ease = platform::Ease::Linear);
   void SetScale(glm::vec2 scale);
   void SetFaceUp();
   void SetFaceDown();
@@ -61,13 +64,21 @@ class UICard : public platform::Component,
   void OnBeginDrag(platform::ui::PointerEventData& eventData) override;
   void OnDrag(platform::ui::PointerEventData& eventData) override;
   void OnEndDrag(platform::ui::PointerEventData& eventData) override;
-  // A refused drop: back to where the drag began, with the wrong-drop sound.
+  // A refused drop: back to where the drag began, with the wrong-drop sound, and a shake there.
   void ResetCardPosition(platform::ui::PointerEventData& eventData);
+  // A played card that has reached its pile settles onto it (card_motion.h); only during a match.
+  void Settle();
+  // The visual answer running now, if any (a drag or the end of play puts it to rest at once).
+  CardMotion::Kind motion() const { return _motion.kind(); }
 
   const CardPtr& card() const { return _card; }
   platform::SceneObject* rect() const { return _myRect; }
   platform::SceneObject* handParent() const { return _handParent.get(); }
   glm::vec2 previousDragPosition() const { return _previousDragPosition; }
+
+ protected:
+  void Update() override;
+  void OnDisable() override;
 
  private:
   // The dragged object back into the hand container, at the place its drag began.
@@ -81,6 +92,7 @@ class UICard : public platform::Component,
   platform::SceneObject* _myRect = nullptr;
   platform::Ref<platform::SceneObject> _handParent;
   glm::vec2 _previousDragPosition{0.0f};
+  CardMotion _motion;
 };
 
 // The anchored position of an interface object (its rectangle is made when it has none).

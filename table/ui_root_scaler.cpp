@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/ui/screen.h"
+#include "table/landscape_layout.h"
 #include "util/extension_utils.h"
 
 namespace Fenzo {
@@ -29,7 +30,8 @@ void UIRootScaler::DeclareFields(platform::Fields<UIRootScaler>& f) {
       .Add("Four_X_Three", &UIRootScaler::Four_X_Three)
       .Add("Three_X_Two", &UIRootScaler::Three_X_Two)
       .Add("canvasScaler", &UIRootScaler::canvasScaler)
-      .Add("addSafeAreaMultiplier", &UIRootScaler::addSafeAreaMultiplier);
+      .Add("addSafeAreaMultiplier", &UIRootScaler::addSafeAreaMultiplier)
+      .Add("landscapeHeights", &UIRootScaler::landscapeHeights);
 }
 
 void UIRootScaler::Start() {
@@ -45,23 +47,35 @@ void UIRootScaler::Update() {
   if (platform::screen::Current().pixels != fittedPixels_) Init();
 }
 
+UIRootScaler::Orientation UIRootScaler::OrientationFor(float aspect) const {
+  if (landscapeHeights.size() == 5)
+    return aspect > 1.0f ? Orientation::Landscape : Orientation::portrait;
+  return orientation;
+}
+
 int32_t UIRootScaler::ReferenceHeightFor(float aspect) const {
   const float truncated = ExtensionUtils::TruncateDecimal(aspect + kSinglePrecisionGuard, 2);
   const int hundredths = static_cast<int>(std::lround(truncated * 100.0f));
-  if (orientation == Orientation::Landscape) {
+  if (OrientationFor(aspect) == Orientation::Landscape) {
+    const bool ownTable = landscapeHeights.size() == 5;
+    const int32_t e18x9 = ownTable ? landscapeHeights[0] : Eighteen_X_Nine;
+    const int32_t e16x9 = ownTable ? landscapeHeights[1] : Sixteen_X_Nine;
+    const int32_t e16x10 = ownTable ? landscapeHeights[2] : Sixteen_X_Ten;
+    const int32_t e4x3 = ownTable ? landscapeHeights[3] : Four_X_Three;
+    const int32_t e3x2 = ownTable ? landscapeHeights[4] : Three_X_Two;
     switch (hundredths) {
       case 200:
-        return Eighteen_X_Nine;
+        return e18x9;
       case 178:
-        return Sixteen_X_Nine;
+        return e16x9;
       case 160:
-        return Sixteen_X_Ten;
+        return e16x10;
       case 133:
-        return Four_X_Three;
+        return e4x3;
       case 150:
-        return Three_X_Two;
+        return e3x2;
       default:
-        return Sixteen_X_Nine;
+        return e16x9;
     }
   }
   switch (hundredths) {
@@ -101,6 +115,14 @@ void UIRootScaler::Init() {
   platform::log::Format("cam.aspect : {0} aspect {1} width {2} height {3}", aspect, truncated,
                         platform::screen::Width(), platform::screen::Height());
   ChangeUIRootSize(ReferenceHeightFor(aspect));
+  ApplyLayouts(OrientationFor(aspect));
+}
+
+void UIRootScaler::ApplyLayouts(Orientation picked) {
+  if (landscapeHeights.size() != 5) return;
+  for (LandscapeLayout* layout : gameObject().GetComponentsInChildren<LandscapeLayout>(false)) {
+    layout->Apply(picked == Orientation::Landscape);
+  }
 }
 
 void UIRootScaler::ChangeUIRootSize(int32_t size) {

@@ -9,9 +9,15 @@
 // reference heights "Eighteen_X_Nine", "Sixteen_X_Nine", "Sixteen_X_Ten", "Four_X_Three",
 // "Three_X_Two", "canvasScaler" (the canvas; this object's own when not set) and
 // "addSafeAreaMultiplier" (200 more on every chosen height).
+//
+// A scene that also lays out for landscape windows gives "landscapeHeights" (five heights in the
+// order above): then the window's shape picks the orientation (wider than tall is landscape),
+// the landscape ratios take those heights, and every LandscapeLayout under this object is put in
+// the place of the orientation picked. Without it the scene's "orientation" holds for any window.
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/component_registry.h"
@@ -28,6 +34,8 @@ class UIRootScaler : public platform::Component {
 
   // The reference height the table gives for this aspect ratio (before the safe-area addition).
   int32_t ReferenceHeightFor(float aspect) const;
+  // The orientation laid out for this aspect ratio.
+  Orientation OrientationFor(float aspect) const;
 
  protected:
   void Start() override;
@@ -37,6 +45,7 @@ class UIRootScaler : public platform::Component {
  private:
   void Init();
   void ChangeUIRootSize(int32_t size);
+  void ApplyLayouts(Orientation picked);
 
   platform::Ref<platform::ui::UiCamera> uiCam;
   Orientation orientation = Orientation::portrait;
@@ -47,6 +56,7 @@ class UIRootScaler : public platform::Component {
   int32_t Three_X_Two = 0;
   platform::Ref<platform::ui::Canvas> canvasScaler;
   bool addSafeAreaMultiplier = false;
+  std::vector<int32_t> landscapeHeights;
 
   glm::ivec2 fittedPixels_{0};  // the screen the last choice was made for
 };

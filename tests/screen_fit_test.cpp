@@ -1,13 +1,15 @@
-// The match screen on every common phone and tablet shape, at two densities each: in play, no
-// control, label or card overlaps another or the banner, nothing leaves the screen or its
-// safe area, and no label is cut. The frames are saved beside the test program
-// (fit_<w>x<h>_<density>.png) to be looked at.
+// The match screen on every common phone and tablet shape, at two densities each, and in
+// landscape desktop windows: in play, no control, label or card overlaps another or the
+// banner, nothing leaves the screen or its safe area, no label is cut, and in a window the
+// cards are large enough to read; the pause and result dialogs fit too. The frames are saved
+// beside the test program (fit_<w>x<h>_<density>.png) to be looked at.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/game.h"
@@ -30,6 +32,7 @@ struct Shape {
   glm::ivec2 pixels;
   float density;
   platform::screen::Insets safeArea;
+  float minCardPixels = 0.0f;  // the least height of a hand card on screen, when it matters
 };
 
 class ScreenFitTest : public test_support::MatchFixture,
@@ -78,6 +81,12 @@ TEST_P(ScreenFitTest, NothingOverlapsNothingLeavesTheSafeAreaAndNoLabelIsCut) {
     int i = 0;
     for (auto& view : seat(seatId).hand()) {
       boxes.push_back(BoxOf(view->rect(), seatName + "hand card " + std::to_string(i++)));
+    }
+  }
+  for (int seatId = 0; seatId < 2; ++seatId) {
+    for (auto& view : seat(seatId).hand()) {
+      const Box box = BoxOf(view->rect(), "hand card");
+      EXPECT_GE(box.max.y - box.min.y, shape.minCardPixels) << "a hand card is too small to read";
     }
   }
   boxes.push_back(BoxOf(engine_->Find("Table/CenterPileOne/Slot"), "center pile 0"));
@@ -140,6 +149,37 @@ TEST_P(ScreenFitTest, NothingOverlapsNothingLeavesTheSafeAreaAndNoLabelIsCut) {
       (std::filesystem::canonical("/proc/self/exe").parent_path() / file).string());
 }
 
+TEST_P(ScreenFitTest, ThePauseDialogFitsTheScreen) {
+  const Shape shape = GetParam();
+  LoadMatch();
+  RunUntilInGame();
+  computer().CancelAllTasks();
+  game().PauseGame();
+  RunFor(1.0);
+  ASSERT_TRUE(engine_->Find("Dialogs/PauseDialog")->activeInHierarchy());
+  const auto all = Boxes();
+  std::vector<Box> controls;
+  const glm::vec2 screen(shape.pixels);
+  const auto& safe = shape.safeArea;
+  for (const char* part :
+       {"Panel", "Title", "Resume", "Restart", "Home", "SoundSwitch", "MusicSwitch"}) {
+    Box box = all.at(engine_->Find(std::string("Dialogs/PauseDialog/") + part));
+    box.name = part;
+    EXPECT_TRUE(box.min.x >= safe.left - 0.5f && box.min.y >= safe.bottom - 0.5f &&
+                box.max.x <= screen.x - safe.right + 0.5f &&
+                box.max.y <= screen.y - safe.top + 0.5f)
+        << "pause " << part << ": " << box.min.x << "," << box.min.y << " - " << box.max.x << ","
+        << box.max.y;
+    if (std::string_view(part) != "Panel") controls.push_back(box);
+  }
+  for (size_t a = 0; a < controls.size(); ++a) {
+    for (size_t b = a + 1; b < controls.size(); ++b) {
+      EXPECT_FALSE(Overlap(controls[a], controls[b]))
+          << controls[a].name << " overlaps " << controls[b].name;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ScreenFitTest,
     ::testing::Values(
@@ -152,7 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"Tablet10x16", {1200, 1920}, 2.0f, {}},
         Shape{"Tablet10x16Low", {800, 1280}, 1.0f, {}}, Shape{"Tablet2x3", {1080, 1620}, 2.0f, {}},
         Shape{"Tablet2x3Low", {720, 1080}, 1.5f, {}}, Shape{"Tablet3x4", {1536, 2048}, 2.0f, {}},
-        Shape{"Tablet3x4Low", {768, 1024}, 1.0f, {}}),
+        Shape{"Tablet3x4Low", {768, 1024}, 1.0f, {}},
+        // Desktop windows, laid out for landscape.
+        Shape{"Window960x540", {960, 540}, 1.0f, {}, 110.0f},
+        Shape{"Window1280x720", {1280, 720}, 1.0f, {}, 140.0f},
+        Shape{"Window1920x1080", {1920, 1080}, 1.0f, {}, 220.0f},
+        Shape{"Window2560x1440", {2560, 1440}, 1.0f, {}, 290.0f}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
