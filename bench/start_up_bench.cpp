@@ -7,10 +7,14 @@
 // A first start finds nothing stored: every picture is rasterised and the profile dialog opens
 // over the home screen. A later start finds a stored profile and the large pictures' rasters
 // that an earlier start kept. Arguments: width, height.
+// FENZO_BENCH_WINDOW=1 opens real windows on $DISPLAY instead (under Xvfb, say), game and
+// floor alike, as a newcomer's first command does.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/child_process.h"
 #include "home/player_preferences.h"
@@ -25,12 +29,22 @@ std::string SizeArgument(const benchmark::State& state) {
   return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
 }
 
+std::vector<std::string> Surface() {
+  const char* window = std::getenv("FENZO_BENCH_WINDOW");
+  if (window && *window && std::string(window) != "0") return {};
+  return {"--offscreen"};
+}
+
 double GameSeconds(const char* probe, const std::string& size, const bench::ScratchHome& home) {
-  return bench::SecondsToFirstOutput(FENZO_BINARY, {"--offscreen", probe, "--size", size}, home);
+  std::vector<std::string> args = Surface();
+  args.insert(args.end(), {probe, "--size", size});
+  return bench::SecondsToFirstOutput(FENZO_BINARY, args, home);
 }
 
 double FloorSeconds(const std::string& size, const bench::ScratchHome& home) {
-  return bench::SecondsToFirstOutput(FENZO_FLOOR_START_BINARY, {"--offscreen", size}, home);
+  std::vector<std::string> args = Surface();
+  args.push_back(size);
+  return bench::SecondsToFirstOutput(FENZO_FLOOR_START_BINARY, args, home);
 }
 
 // A player who has been here before: a profile stored the way the home screen stores it, and
