@@ -60,7 +60,12 @@ bool MakeReturningPlayer(const bench::ScratchHome& home, const std::string& size
   // The store is closed before the game opens the same file.
   platform::UseInMemoryPreferences();
   PlayerPreferences::ForgetSnapshot();
-  return stored && GameSeconds("--exit-after-first-frame", size, home) >= 0;
+  if (!stored || GameSeconds("--exit-after-first-frame", size, home) < 0) return false;
+  // The game took the profile as its own rather than erasing it.
+  platform::UsePreferencesFileForTests(home.PreferencesFile());
+  const bool kept = platform::PreferencesStore().GetString("PlayerName", "") == "Ada";
+  platform::UseInMemoryPreferences();
+  return kept;
 }
 
 void BM_StartToSplashFrame(benchmark::State& state, bool laterStart) {
@@ -68,7 +73,7 @@ void BM_StartToSplashFrame(benchmark::State& state, bool laterStart) {
   bench::ScratchHome kept;
   if (!kept.ok()) return state.SkipWithError("no scratch folder");
   if (laterStart && !MakeReturningPlayer(kept, size)) {
-    return state.SkipWithError("the game did not start");
+    return state.SkipWithError("no returning player: the game did not start or kept no profile");
   }
   double gameTotal = 0;
   double floorTotal = 0;
@@ -104,7 +109,7 @@ void BM_StartToHomeFrame(benchmark::State& state, bool laterStart) {
   bench::ScratchHome kept;
   if (!kept.ok()) return state.SkipWithError("no scratch folder");
   if (laterStart && !MakeReturningPlayer(kept, size)) {
-    return state.SkipWithError("the game did not start");
+    return state.SkipWithError("no returning player: the game did not start or kept no profile");
   }
   double total = 0;
   for (auto _ : state) {
