@@ -153,8 +153,8 @@ std::optional<std::string> CombinationProblem(const CommandLine& line,
     return "--safe-area needs --demo, --autoplay or --screenshot";
   }
   // The probes of a window on the wall clock mean nothing on the virtual one.
-  for (const char* probe : {"--offscreen", "--exit-after-first-frame", "--run-seconds",
-                            "--freeze-after", "--pause-after"}) {
+  for (const char* probe : {"--offscreen", "--exit-after-first-frame", "--exit-after-home-frame",
+                            "--run-seconds", "--freeze-after", "--pause-after"}) {
     if (has(probe) && headlessRun) {
       return std::string(probe) + " is for window runs, not headless ones";
     }
@@ -208,6 +208,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.locale = *value;
     } else if (arg == "--exit-after-first-frame") {
       line.exitAfterFirstFrame = true;
+    } else if (arg == "--exit-after-home-frame") {
+      line.exitAfterHomeFrame = true;
     } else if (arg == "--help" || arg == "-h") {
       line.help = true;
     } else if (arg == "--matches") {

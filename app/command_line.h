@@ -33,6 +33,8 @@ struct CommandLine {
   // clock that quits after its first drawn frame, or after some seconds.
   bool offscreen = false;
   bool exitAfterFirstFrame = false;
+  // Quits after the first frame drawn once the start-up splash is gone: the home screen.
+  bool exitAfterHomeFrame = false;
   std::optional<double> runSeconds;
   std::optional<double> freezeAfter;  // time scale 0 from then on: a still screen
   std::optional<double> pauseAfter;   // the match is paused then, as by its pause control

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/game_session.h"
 #include "core/fenzo_game.h"
@@ -58,14 +59,27 @@ int RunWindow(const CommandLine& options) {
   if (!session->Load("HomeScene")) return 1;
 
   platform::Engine& engine = session->engine();
+  auto framesDrawn = [&] { return session->display() ? session->display()->framesDrawn() : 0; };
+  auto reportFrame = [&](const char* which) {
+    std::printf("%s frame drawn after %.1f ms (%lld pictures rasterised)\n", which, elapsedMs(),
+                static_cast<long long>(session->display()->spriteRasterisations()));
+    std::fflush(stdout);  // the start-up benchmark reads it the moment it is written
+  };
+  // Frames drawn while the splash still covered the home screen; known once it is gone.
+  std::optional<int64_t> drawnUnderSplash;
   bool audioOpen = false;
   while (!engine.QuitRequested()) {
+    const int64_t drawnBefore = framesDrawn();
     engine.RunFrame();
-    bool drawn = session->display() && session->display()->framesDrawn() > 0;
+    bool drawn = framesDrawn() > 0;
     if (options.exitAfterFirstFrame && drawn) {
-      std::printf("first frame drawn after %.1f ms (%lld pictures rasterised)\n", elapsedMs(),
-                  static_cast<long long>(session->display()->spriteRasterisations()));
-      std::fflush(stdout);  // the start-up benchmark reads it the moment it is written
+      reportFrame("first");
+      break;
+    }
+    // The splash is hidden before this frame's drawing, so this frame may already show home.
+    if (!drawnUnderSplash && Game::FlashShown) drawnUnderSplash = drawnBefore;
+    if (options.exitAfterHomeFrame && drawnUnderSplash && framesDrawn() > *drawnUnderSplash) {
+      reportFrame("home");
       break;
     }
     if (drawn && !audioOpen) {

@@ -153,6 +153,9 @@ const StartCase kCases[] = {
     {{"--headless", "--autoplay", "--pause-after", "3"},
      2,
      "fenzo: --pause-after is for window runs, not headless ones"},
+    {{"--headless", "--autoplay", "--from-home", "--exit-after-home-frame"},
+     2,
+     "fenzo: --exit-after-home-frame is for window runs, not headless ones"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, testing::ValuesIn(kCases));

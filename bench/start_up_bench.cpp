@@ -1,0 +1,138 @@
+// Start-up as a player meets it, measured from outside on the real binary (offscreen, software
+// renderer), each run in a scratch home of its own:
+// - to the first drawn frame, which is the splash; against the bare SDL2 floor (a program that
+//   opens a window of the same size and presents one frame), started in the same iteration
+//   beside it. Goal: at most 1.3 times the floor.
+// - to the home screen's first frame: the first one drawn once the 1-second splash is gone.
+// A first start finds nothing stored: every picture is rasterised and the profile dialog opens
+// over the home screen. A later start finds a stored profile and the large pictures' rasters
+// that an earlier start kept. Arguments: width, height.
+// FENZO_BENCH_WINDOW=1 opens real windows on $DISPLAY instead (under Xvfb, say), game and
+// floor alike, as a newcomer's first command does.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/child_process.h"
+#include "home/player_preferences.h"
+#include "platform/kv_store.h"
+
+namespace {
+
+// How long the splash covers the home screen on the first start of a process.
+constexpr double kSplashMs = 1000.0;
+
+std::string SizeArgument(const benchmark::State& state) {
+  return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+}
+
+std::vector<std::string> Surface() {
+  const char* window = std::getenv("FENZO_BENCH_WINDOW");
+  if (window && *window && std::string(window) != "0") return {};
+  return {"--offscreen"};
+}
+
+double GameSeconds(const char* probe, const std::string& size, const bench::ScratchHome& home) {
+  std::vector<std::string> args = Surface();
+  args.insert(args.end(), {probe, "--size", size});
+  return bench::SecondsToFirstOutput(FENZO_BINARY, args, home);
+}
+
+double FloorSeconds(const std::string& size, const bench::ScratchHome& home) {
+  std::vector<std::string> args = Surface();
+  args.push_back(size);
+  return bench::SecondsToFirstOutput(FENZO_FLOOR_START_BINARY, args, home);
+}
+
+// A player who has been here before: a profile stored the way the home screen stores it, and
+// the rasters a first start keeps.
+bool MakeReturningPlayer(const bench::ScratchHome& home, const std::string& size) {
+  using Fenzo::PlayerPreferences;
+  platform::UsePreferencesFileForTests(home.PreferencesFile());
+  PlayerPreferences::ForgetSnapshot();
+  PlayerPreferences::SaveLocalPlayerProfile("Ada", 3);
+  PlayerPreferences::SaveAIProfile("Emma", "Female", 1);
+  PlayerPreferences::SaveLastResetToken();
+  const bool stored = PlayerPreferences::LastSaveReachedStore();
+  // The store is closed before the game opens the same file.
+  platform::UseInMemoryPreferences();
+  PlayerPreferences::ForgetSnapshot();
+  if (!stored || GameSeconds("--exit-after-first-frame", size, home) < 0) return false;
+  // The game took the profile as its own rather than erasing it.
+  platform::UsePreferencesFileForTests(home.PreferencesFile());
+  const bool kept = platform::PreferencesStore().GetString("PlayerName", "") == "Ada";
+  platform::UseInMemoryPreferences();
+  return kept;
+}
+
+void BM_StartToSplashFrame(benchmark::State& state, bool laterStart) {
+  const std::string size = SizeArgument(state);
+  bench::ScratchHome kept;
+  if (!kept.ok()) return state.SkipWithError("no scratch folder");
+  if (laterStart && !MakeReturningPlayer(kept, size)) {
+    return state.SkipWithError("no returning player: the game did not start or kept no profile");
+  }
+  double gameTotal = 0;
+  double floorTotal = 0;
+  for (auto _ : state) {
+    bench::ScratchHome fresh;
+    const bench::ScratchHome& home = laterStart ? kept : fresh;
+    const double floor = FloorSeconds(size, home);
+    const double game = GameSeconds("--exit-after-first-frame", size, home);
+    if (floor < 0 || game < 0) return state.SkipWithError("a program did not start");
+    state.SetIterationTime(game);
+    gameTotal += game;
+    floorTotal += floor;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["floor ms"] = floorTotal / runs * 1000.0;
+  state.counters["x floor"] = gameTotal / floorTotal;
+}
+BENCHMARK_CAPTURE(BM_StartToSplashFrame, FirstStart, false)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToSplashFrame, LaterStart, true)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StartToHomeFrame(benchmark::State& state, bool laterStart) {
+  const std::string size = SizeArgument(state);
+  bench::ScratchHome kept;
+  if (!kept.ok()) return state.SkipWithError("no scratch folder");
+  if (laterStart && !MakeReturningPlayer(kept, size)) {
+    return state.SkipWithError("no returning player: the game did not start or kept no profile");
+  }
+  double total = 0;
+  for (auto _ : state) {
+    bench::ScratchHome fresh;
+    const double seconds = GameSeconds("--exit-after-home-frame", size, laterStart ? kept : fresh);
+    if (seconds < 0) return state.SkipWithError("the game did not start");
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  state.counters["beyond splash ms"] =
+      total / static_cast<double>(state.iterations()) * 1000.0 - kSplashMs;
+}
+BENCHMARK_CAPTURE(BM_StartToHomeFrame, FirstStart, false)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToHomeFrame, LaterStart, true)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
