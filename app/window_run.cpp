@@ -56,7 +56,10 @@ int RunWindow(const CommandLine& options) {
     std::fprintf(stderr, "fenzo: %s (--log says why); %s\n", e.what(), kHeadlessHint);
     return 1;
   }
-  if (!session->Load("HomeScene")) return 1;
+  // The paused-match probe goes straight to the table, as a player who pressed play would.
+  const bool straightToMatch = options.pauseAfter.has_value();
+  if (!session->Load(straightToMatch ? "Game" : "HomeScene")) return 1;
+  if (straightToMatch) Game::sceneState = Game::SceneState::GameScene;
 
   platform::Engine& engine = session->engine();
   auto framesDrawn = [&] { return session->display() ? session->display()->framesDrawn() : 0; };

@@ -122,6 +122,9 @@ void MainMenu::Update() {
 
 platform::Sequence MainMenu::ShowSplash() {
   Show(_splashScreen, true);
+  // The second counts from the frame after the first one is drawn: a slow first frame (the
+  // pictures rasterised, the display opened) would otherwise eat into it.
+  co_await platform::WaitForNextFrame{};
   co_await platform::WaitForSeconds{kSplashSeconds};
   Show(_splashScreen, false);
   Game::FlashShown = true;
