@@ -182,7 +182,8 @@ TEST_F(HomeProfileSurvivalTest, ProfileSavedAtTheFirstLaunchSurvivesAKill) {
 
 struct Damage {
   const char* name;
-  // Turns the store file's bytes into the damaged ones.
+  bool toTheLog;  // the write-ahead log beside the file is damaged, not the file
+  // Turns the bytes into the damaged ones.
   std::string (*apply)(const std::string& bytes);
   const char* reason;  // as the store logs it
 };
@@ -203,10 +204,16 @@ std::string Empty(const std::string&) {
   return "";
 }
 
+// The log's header is written over: the log no longer says which pages it holds.
+std::string GarbledHeader(const std::string& bytes) {
+  return Garbage(bytes.substr(0, 32)) + bytes.substr(32);
+}
+
 const Damage kDamages[] = {
-    {"Garbage", Garbage, "it is not a database"},
-    {"CutShort", CutShort, "the file is truncated"},
-    {"Empty", Empty, "the file is empty"},
+    {"Garbage", false, Garbage, "it is not a database"},
+    {"CutShort", false, CutShort, "the file is truncated"},
+    {"Empty", false, Empty, "the file is empty"},
+    {"GarbledLog", true, GarbledHeader, "its log is damaged"},
 };
 
 class DamagedStoreAtStartTest : public HomeProfileSurvivalTest,
@@ -217,10 +224,13 @@ TEST_P(DamagedStoreAtStartTest, StartsAFirstLaunchAndKeepsTheDamagedFileAside) {
   ASSERT_TRUE(FirstLaunchThenKill().finished);
   // The kill leaves the saves in the write-ahead log beside the file; that log belongs to the
   // damaged file and must stay with it.
-  const std::string log = ReadBytes(fs::path(StoreFile()) += "-wal");
-  ASSERT_FALSE(log.empty());
-  const std::string damaged = damage.apply(ReadBytes(StoreFile()));
-  WriteBytes(StoreFile(), damaged);
+  const fs::path logFile = fs::path(StoreFile()) += "-wal";
+  std::string file = ReadBytes(StoreFile());
+  std::string log = ReadBytes(logFile);
+  ASSERT_GT(log.size(), 32u);
+  std::string& damaged = damage.toTheLog ? log : file;
+  damaged = damage.apply(damaged);
+  WriteBytes(damage.toTheLog ? logFile : StoreFile(), damaged);
 
   const Seen next = Start();
   ASSERT_TRUE(next.finished);
@@ -243,7 +253,7 @@ TEST_P(DamagedStoreAtStartTest, StartsAFirstLaunchAndKeepsTheDamagedFileAside) {
   const std::vector<std::string> kept = FilesStartingWith("preferences.db.damaged-");
   ASSERT_EQ(kept.size(), 2u) << "expected the file and its log";
   const fs::path keptFile = Folder() / (kept[0].size() < kept[1].size() ? kept[0] : kept[1]);
-  EXPECT_EQ(ReadBytes(keptFile), damaged);
+  EXPECT_EQ(ReadBytes(keptFile), file);
   EXPECT_EQ(ReadBytes(fs::path(keptFile) += "-wal"), log);
   EXPECT_TRUE(next.Logged("is damaged (" + std::string(damage.reason) + "); kept it as " +
                           keptFile.string()))
