@@ -258,8 +258,31 @@ TEST_P(DamagedStoreAtStartTest, StartsAFirstLaunchAndKeepsTheDamagedFileAside) {
   EXPECT_TRUE(next.Logged("is damaged (" + std::string(damage.reason) + "); kept it as " +
                           keptFile.string()))
       << "the store did not say why it set the file aside";
-  // Nothing could be read back from it, so it was not renamed as recovered.
+  // Nothing could be read back from it (the kill left every save in the log), so it was not
+  // renamed as recovered.
   EXPECT_TRUE(FilesStartingWith("preferences.db.recovered-").empty());
+}
+
+TEST_F(HomeProfileSurvivalTest, ProfileComesBackWhenOnlyTheLogBesideTheFileIsGarbled) {
+  ASSERT_TRUE(FirstLaunchThenKill().finished);
+  // An orderly run moves the saves from the log into the file and removes the log.
+  ASSERT_EQ(Start()["name"], "Zoë");
+  const fs::path logFile = fs::path(StoreFile()) += "-wal";
+  ASSERT_FALSE(fs::exists(logFile));
+  WriteBytes(logFile, Garbage(std::string(4152, '\0')));
+
+  const Seen next = Start();
+  ASSERT_TRUE(next.finished);
+  EXPECT_EQ(next["freshLaunch"], "0");
+  EXPECT_EQ(next["profileDialog"], "0");
+  EXPECT_EQ(next["name"], "Zoë");
+  EXPECT_EQ(next["avatar"], std::string(Catalogue()["avatarSprites"][3]));
+  EXPECT_EQ(next["difficulty"], "Hard");
+  EXPECT_TRUE(next.Logged("is damaged (its log is damaged)"));
+  // Read back from the kept copy, which stays with its garbled log under its new name.
+  const std::vector<std::string> recovered = FilesStartingWith("preferences.db.recovered-");
+  ASSERT_EQ(recovered.size(), 2u);
+  EXPECT_TRUE(FilesStartingWith("preferences.db.damaged-").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreAtStartTest, ::testing::ValuesIn(kDamages),
