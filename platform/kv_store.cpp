@@ -159,6 +159,63 @@ Finding HeaderProblem(const std::filesystem::path& file) {
   return {};
 }
 
+uint32_t BigEndian32(const unsigned char* bytes) {
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+         bytes[3];
+}
+
+// The write-ahead log beside `file`, checked before SQLite sees it: SQLite passes over a log
+// whose header is not a log's without a word and then writes over it, and the saves it held
+// would go unseen. An empty log, or frames torn after a whole header (a write cut short), are
+// ordinary and left to SQLite.
+Finding LogHeaderProblem(const std::filesystem::path& file) {
+  const std::filesystem::path log = WithSuffix(file, "-wal");
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(log, ec);
+  if (!std::filesystem::exists(status)) return {};
+  if (!std::filesystem::is_regular_file(status)) {
+    return {Verdict::Damaged, "its log is not a regular file"};
+  }
+  const uintmax_t size = std::filesystem::file_size(log, ec);
+  if (ec) return {Verdict::Unavailable, "cannot read the size of its log: " + ec.message()};
+  if (size == 0) return {};
+  unsigned char header[32] = {};
+  int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return {Verdict::Unavailable, std::string("cannot read its log: ") + std::strerror(errno)};
+  }
+  ssize_t count = ::read(fd, header, sizeof header);
+  const int readError = errno;
+  ::close(fd);
+  if (count < 0) {
+    return {Verdict::Unavailable, std::string("cannot read its log: ") + std::strerror(readError)};
+  }
+  if (count < static_cast<ssize_t>(sizeof header)) return {Verdict::Damaged, "its log is damaged"};
+  // SQLite's log header: magic, format version, page size, checkpoint count, two salts, then a
+  // checksum of the 24 bytes before it, summed in the byte order the magic names.
+  const uint32_t magic = BigEndian32(header);
+  const uint32_t pageSize = BigEndian32(header + 8);
+  bool whole = (magic == 0x377f0682 || magic == 0x377f0683) && BigEndian32(header + 4) == 3007000 &&
+               pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+  if (whole) {
+    const bool bigEndianWords = magic & 1;
+    auto word = [&](int at) {
+      const unsigned char* b = header + at;
+      return bigEndianWords
+                 ? BigEndian32(b)
+                 : (uint32_t{b[3]} << 24) | (uint32_t{b[2]} << 16) | (uint32_t{b[1]} << 8) | b[0];
+    };
+    uint32_t sum1 = 0, sum2 = 0;
+    for (int at = 0; at < 24; at += 8) {
+      sum1 += word(at) + sum2;
+      sum2 += word(at + 4) + sum1;
+    }
+    whole = BigEndian32(header + 24) == sum1 && BigEndian32(header + 28) == sum2;
+  }
+  if (!whole) return {Verdict::Damaged, "its log is damaged"};
+  return {};
+}
+
 // Opens `file` as one of our stores and sets the connection up: the lock is taken for the whole
 // run, which lets the write-ahead log keep its index in this process's memory instead of a
 // shared-memory file beside the database (a file that fails to grow on a full disk, and that
@@ -364,6 +421,9 @@ Attempt OpenExisting(const std::filesystem::path& file) {
     return Failed(Verdict::Damaged, "it is not a regular file");
   }
   if (Finding problem = HeaderProblem(file); problem.verdict != Verdict::Ok) {
+    return Failed(problem.verdict, problem.reason);
+  }
+  if (Finding problem = LogHeaderProblem(file); problem.verdict != Verdict::Ok) {
     return Failed(problem.verdict, problem.reason);
   }
 

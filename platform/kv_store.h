@@ -6,9 +6,9 @@
 // - Every write is durable when the call returns: a crash, a kill or a power cut afterwards never
 //   loses it, and never leaves half a value. SetAll writes several values as one: all or none.
 // - Opening never fails. Only a damaged file (not a database, corrupt, truncated, empty, a
-//   folder in its place, a database of something else) is renamed to
-//   "<file>.damaged-<UTC time>" and kept; the store then starts with what can still be read
-//   from it. Any other trouble (an I/O error, a full disk, a lock held by another process, no
+//   folder in its place, a database of something else, a write-ahead log beside it whose header
+//   is garbled) is renamed, with its log, to "<file>.damaged-<UTC time>" and kept; the store
+//   then starts with what can still be read from it. Any other trouble (an I/O error, a full disk, a lock held by another process, no
 //   memory, a read-only file or folder) leaves the file exactly as it is and the values live in
 //   memory for this run. Each case is logged in one line.
 // - A write that cannot reach the file moves the store into memory for the rest of the run
