@@ -162,7 +162,9 @@ TEST(KeyValueDurabilityTest, KilledPreferenceSavesNeverLeaveAGroupHalfWritten) {
   int32_t next = 0;
   int32_t acknowledged = -1;  // the last round the writer reported done
   int killedMidRound = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
+  // On a busy machine the kills may all miss the middle of a round: a few more are made then,
+  // so the test always shows a kill between groups.
+  for (int kill = 0; kill < kKills || (killedMidRound == 0 && kill < 4 * kKills); ++kill) {
     SCOPED_TRACE("kill #" + std::to_string(kill));
     ChildProcess child = test_support::StartChild(
         {FENZO_TOOL_PREFERENCES_WRITER, file.string(), std::to_string(next)});
