@@ -31,6 +31,9 @@ constexpr const char* kLocalScore = "Dialogs/GameOver/Content/LocalSide/Score";
 constexpr const char* kOpponentScore = "Dialogs/GameOver/Content/OpponentSide/Score";
 constexpr const char* kPlayAgain = "Dialogs/GameOver/Content/PlayAgain";
 constexpr const char* kExtraCardPrompt = "Overlay/ExtraCardCountdown";
+// A pile shows it is the target while a dragged card is over it.
+constexpr const char* kPileTargetLooks[] = {"Table/CenterPileOne/Target",
+                                            "Table/CenterPileTwo/Target"};
 
 // A person reads the result for this long before playing again.
 constexpr double kResultReading = 3.0;
@@ -174,6 +177,8 @@ class Run {
         const std::string& screen = *options_.screenshotOn;
         if ((screen == "pause" && Shown(engine_, kPauseDialog)) ||
             (screen == "extra-card" && Shown(engine_, kExtraCardPrompt) && Game::IsInGame()) ||
+            (screen == "drag" &&
+             (Shown(engine_, kPileTargetLooks[0]) || Shown(engine_, kPileTargetLooks[1]))) ||
             (wantedResultShown_ && Shown(engine_, kResultPanel))) {
           shootAt_ = now + options_.screenshotAt;
         }

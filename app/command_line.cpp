@@ -10,7 +10,8 @@
 namespace Fenzo {
 
 const std::vector<std::string>& MatchScreens() {
-  static const std::vector<std::string> screens = {"pause", "extra-card", "win", "loss", "draw"};
+  static const std::vector<std::string> screens = {"pause", "extra-card", "drag",
+                                                   "win",   "loss",       "draw"};
   return screens;
 }
 
@@ -57,7 +58,7 @@ const char* Usage() {
          "most)\n"
          "  --screenshot FILE --at SECONDS   save the frame at that virtual time as PNG\n"
          "  --on SCREEN            shoot SECONDS after a screen appears; with --autoplay:\n"
-         "                         pause, extra-card, win, loss or draw; with --from-home:\n"
+         "                         pause, extra-card, drag, win, loss or draw; with --from-home:\n"
          "                         splash, first-profile, invalid-name, profile-keyboard,\n"
          "                         difficulty, home, quit, settings, help, stats,\n"
          "                         change-opponent, rate-us, no-internet, reset, profile\n"
@@ -288,7 +289,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!takeValue()) return std::nullopt;
       if (!IsMatchScreen(*value) && !IsHomeScreen(*value)) {
         error =
-            "--on takes pause, extra-card, win, loss or draw, or with --from-home a home "
+            "--on takes pause, extra-card, drag, win, loss or draw, or with --from-home a home "
             "screen: splash, first-profile, invalid-name, profile-keyboard, difficulty, home, "
             "quit, settings, help, stats, change-opponent, rate-us, no-internet, reset or profile";
         return std::nullopt;

@@ -107,7 +107,8 @@ const StartCase kCases[] = {
     {{"--size", "99999999999x960"}, 2, "fenzo: --size takes WxH, for example 1080x1920"},
     {{"--on", "menu"},
      2,
-     "fenzo: --on takes pause, extra-card, win, loss or draw, or with --from-home a home screen: "
+     "fenzo: --on takes pause, extra-card, drag, win, loss or draw, or with --from-home a home "
+     "screen: "
      "splash, first-profile, invalid-name, profile-keyboard, difficulty, home, quit, settings, "
      "help, stats, change-opponent, rate-us, no-internet, reset or profile"},
     {{"--fast"}, 2, "fenzo: unknown option --fast"},
