@@ -24,8 +24,6 @@
 namespace platform::video {
 namespace {
 
-// Enough for every picture of a screen at tablet resolution, several times over.
-constexpr size_t kSpriteBudgetBytes = 96u << 20;
 // Enough for the rasters of a few screen sizes; the table alone is 8 MB at 1080 x 1920.
 constexpr uint64_t kRasterFilesBudgetBytes = 48u << 20;
 // Half a second at one size before the rasters made for it are written.
@@ -206,7 +204,10 @@ void Display::Impl::UpdateSize() {
   if (newPixels != pixels) {
     mustDraw = true;
     framesAtThisSize = 0;
-    if (sprites) sprites->ForgetUnsaved();
+    if (sprites) {
+      sprites->ForgetUnsaved();
+      sprites->SetBudget(SpriteBudgetFor(newPixels));
+    }
   }
   pixels = newPixels;
   screen::Set({pixels, density});
@@ -281,7 +282,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
   }
-  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, kSpriteBudgetBytes,
+  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, SpriteBudgetFor(options.size),
                                                 impl->rasterFiles.get(), options.rasterThreads);
   impl->texts = std::make_unique<TextCache>(impl->renderer, *impl->fonts);
   impl->clips = std::make_unique<ClipCache>(impl->renderer);
