@@ -119,6 +119,7 @@ struct Display::Impl {
   int64_t framesDrawn = 0;
   int64_t frame = 0;
   int framesAtThisSize = 0;
+  FramePixels paintedPixels;  // by the last frame drawn
 };
 
 bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl) {
@@ -226,6 +227,11 @@ void Display::Impl::Render(const std::vector<DrawItem>& items) {
     SDL_RenderClear(renderer);
   }
   RenderDrawList(renderer, items);
+  // Counted from the list, not in the drawing loop: a few additions per quad.
+  paintedPixels = PixelsOf(items, pixels);
+  if (!covered) {
+    paintedPixels.copied += static_cast<uint64_t>(pixels.x) * static_cast<uint64_t>(pixels.y);
+  }
 }
 
 std::optional<std::string> WhyNoWindow() {
@@ -420,6 +426,14 @@ bool Display::Draw(const Engine& engine) {
 
 size_t Display::lastFrameQuads() const {
   return impl_->drawn.size();
+}
+
+uint64_t Display::lastFrameCopiedPixels() const {
+  return impl_->paintedPixels.copied;
+}
+
+uint64_t Display::lastFrameBlendedPixels() const {
+  return impl_->paintedPixels.blended;
 }
 
 bool Display::SaveFrame(const std::string& path) {

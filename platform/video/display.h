@@ -76,6 +76,10 @@ class Display {
   int64_t framesDrawn() const;
   // Textured quads in the last frame drawn (pictures, text and plain colour alike).
   size_t lastFrameQuads() const;
+  // Pixels the last frame drawn asked SDL to copy (opaque pictures and fills, the clear) and to
+  // blend; what a frame costs the software renderer follows them.
+  uint64_t lastFrameCopiedPixels() const;
+  uint64_t lastFrameBlendedPixels() const;
   // Saves the last frame drawn as a PNG file; false (logged) on failure.
   bool SaveFrame(const std::string& path);
   // The last frame drawn as 0xAARRGGBB pixels, row by row from the top; empty on failure.
