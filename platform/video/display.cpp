@@ -10,10 +10,13 @@
 
 #include "platform/app_presence.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "platform/ui/screen.h"
 #include "platform/video/clip_cache.h"
 #include "platform/video/draw_list.h"
 #include "platform/video/font_cache.h"
+#include "platform/video/gl_kind.h"
+#include "platform/video/gl_verdict.h"
 #include "platform/video/sdl_input.h"
 #include "platform/video/sprite_cache.h"
 #include "platform/video/text_cache.h"
@@ -21,36 +24,51 @@
 namespace platform::video {
 namespace {
 
-// Enough for every picture of a screen at tablet resolution, several times over.
-constexpr size_t kSpriteBudgetBytes = 96u << 20;
 // Enough for the rasters of a few screen sizes; the table alone is 8 MB at 1080 x 1920.
 constexpr uint64_t kRasterFilesBudgetBytes = 48u << 20;
 // Half a second at one size before the rasters made for it are written.
 constexpr int kFramesToSettleSize = 30;
 
-bool SoftwareForced() {
+// FENZO_RENDERER=software or =hardware forces that renderer for a window; hardware then means
+// OpenGL even where it runs in software.
+RendererChoice ChoiceOf(const DisplayOptions& options) {
+  if (options.backend == Backend::Offscreen) return RendererChoice::Software;
   const char* choice = std::getenv("FENZO_RENDERER");
-  return choice && std::string_view(choice) == "software";
+  if (choice && std::string_view(choice) == "software") return RendererChoice::Software;
+  if (choice && std::string_view(choice) == "hardware") return RendererChoice::Hardware;
+  return options.renderer;
 }
 
-// An OpenGL renderer on a machine without a graphics device runs on a software OpenGL, which
-// costs several times what SDL's own software renderer does (measured: 75 % of a core and
-// 115 MB against 20 % and 25 MB for the demo scene in motion). It is no hardware renderer.
-bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* name = getString(kGlRenderer);
-  if (!name) return false;
-  std::string_view text(reinterpret_cast<const char*>(name));
-  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
-    if (text.find(software) != std::string_view::npos) return true;
+// Whether OpenGL is worth it here: known from an earlier start, or being asked of the probe
+// program in a process of its own, which answers while the video and text start here.
+struct GlQuestion {
+  std::filesystem::path verdictFile;
+  uint64_t key = 0;
+  std::optional<GlVerdict> known;
+  std::optional<GlProbe> probe;
+  std::string source;  // where the answer came from, for the log
+};
+
+// The probe needs about a tenth of a second; a slow driver's first start may take far longer.
+constexpr double kProbeSeconds = 10.0;
+
+GlQuestion AskAboutGl() {
+  GlQuestion question;
+#if !defined(__ANDROID__)
+  const std::filesystem::path folder = PreferenceFolder();
+  question.key = GlDriverKey(GlDriverIdentity());
+  if (!folder.empty()) {
+    question.verdictFile = folder / "gl-verdict";
+    question.known = ReadGlVerdict(question.verdictFile, question.key);
   }
-  return false;
+  if (question.known) {
+    question.source = "known from an earlier start";
+  } else {
+    question.probe = GlProbe::Start(GlProbe::BesideThisProgram());
+    question.source = "asked of fenzo-gl-probe";
+  }
+#endif
+  return question;
 }
 
 }  // namespace
@@ -73,7 +91,7 @@ struct Display::Impl {
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool CreateRenderer(const DisplayOptions& options);
+  bool CreateRenderer(const DisplayOptions& options, GlQuestion& gl);
   void UpdateSize();
   void Render(const std::vector<DrawItem>& items);
 
@@ -101,28 +119,48 @@ struct Display::Impl {
   int64_t framesDrawn = 0;
   int64_t frame = 0;
   int framesAtThisSize = 0;
+  FramePixels paintedPixels;  // by the last frame drawn
 };
 
-bool Display::Impl::CreateRenderer(const DisplayOptions& options) {
+bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   auto createWindow = [&] {
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               options.size.x, options.size.y, flags);
     return window != nullptr;
   };
-  software = options.backend == Backend::Offscreen ||
-             options.renderer == RendererChoice::Software || SoftwareForced();
+  const RendererChoice choice = ChoiceOf(options);
+  software = choice == RendererChoice::Software;
+  if (!software && choice == RendererChoice::Automatic) {
+    if (gl.probe) {
+      gl.known = gl.probe->Wait(kProbeSeconds);
+      gl.probe.reset();
+      if (gl.known && !gl.verdictFile.empty()) WriteGlVerdict(gl.verdictFile, gl.key, *gl.known);
+    }
+    if (gl.known && *gl.known != GlVerdict::Hardware) {
+      log::Write("No hardware renderer, drawing in software: " +
+                 std::string(*gl.known == GlVerdict::Software ? "OpenGL runs in software here"
+                                                              : "no OpenGL renderer here") +
+                 " (" + gl.source + ")");
+      software = true;
+    }
+  }
   if (!software) {
     if (!createWindow()) return false;
     Uint32 rendererFlags =
         SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, rendererFlags);
-    if (!renderer && options.renderer == RendererChoice::Hardware) return false;
+    if (!renderer && choice == RendererChoice::Hardware) return false;
     std::string why = renderer ? "" : SDL_GetError();
-    if (renderer && options.renderer != RendererChoice::Hardware && IsSoftwareOpenGl(renderer)) {
+    if (renderer && choice != RendererChoice::Hardware && IsSoftwareOpenGl(renderer)) {
       why = "OpenGL runs in software here";
       SDL_DestroyRenderer(renderer);
       renderer = nullptr;
+    }
+    // Found here (no probe beside the program, or a stale verdict): the next start knows.
+    if (choice == RendererChoice::Automatic && !gl.verdictFile.empty()) {
+      GlVerdict found = renderer ? GlVerdict::Hardware : GlVerdict::Software;
+      if (gl.known != found) WriteGlVerdict(gl.verdictFile, gl.key, found);
     }
     if (!renderer) {
       log::Write("No hardware renderer, drawing in software: " + why);
@@ -167,7 +205,10 @@ void Display::Impl::UpdateSize() {
   if (newPixels != pixels) {
     mustDraw = true;
     framesAtThisSize = 0;
-    if (sprites) sprites->ForgetUnsaved();
+    if (sprites) {
+      sprites->ForgetUnsaved();
+      sprites->SetBudget(SpriteBudgetFor(newPixels));
+    }
   }
   pixels = newPixels;
   screen::Set({pixels, density});
@@ -186,6 +227,11 @@ void Display::Impl::Render(const std::vector<DrawItem>& items) {
     SDL_RenderClear(renderer);
   }
   RenderDrawList(renderer, items);
+  // Counted from the list, not in the drawing loop: a few additions per quad.
+  paintedPixels = PixelsOf(items, pixels);
+  if (!covered) {
+    paintedPixels.copied += static_cast<uint64_t>(pixels.x) * static_cast<uint64_t>(pixels.y);
+  }
 }
 
 std::optional<std::string> WhyNoWindow() {
@@ -203,6 +249,8 @@ std::optional<std::string> WhyNoWindow() {
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   auto impl = std::make_unique<Impl>();
+  GlQuestion gl;
+  if (ChoiceOf(options) == RendererChoice::Automatic) gl = AskAboutGl();
   impl->offscreen = options.backend == Backend::Offscreen;
   if (options.backend == Backend::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Fingers arrive as touches only, the mouse as the mouse only; Android's back button as a key.
@@ -231,7 +279,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->ttfStarted = true;
-  if (!impl->CreateRenderer(options)) {
+  if (!impl->CreateRenderer(options, gl)) {
     log::Write(std::string("No window: ") + SDL_GetError());
     return nullptr;
   }
@@ -240,7 +288,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
   }
-  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, kSpriteBudgetBytes,
+  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, SpriteBudgetFor(options.size),
                                                 impl->rasterFiles.get(), options.rasterThreads);
   impl->texts = std::make_unique<TextCache>(impl->renderer, *impl->fonts);
   impl->clips = std::make_unique<ClipCache>(impl->renderer);
@@ -378,6 +426,14 @@ bool Display::Draw(const Engine& engine) {
 
 size_t Display::lastFrameQuads() const {
   return impl_->drawn.size();
+}
+
+uint64_t Display::lastFrameCopiedPixels() const {
+  return impl_->paintedPixels.copied;
+}
+
+uint64_t Display::lastFrameBlendedPixels() const {
+  return impl_->paintedPixels.blended;
 }
 
 bool Display::SaveFrame(const std::string& path) {

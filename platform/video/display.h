@@ -4,7 +4,11 @@
 //
 // A window is 540 x 960 (portrait) unless asked otherwise, resizable (the layout follows) and
 // aware of high-density screens: the interface is laid out and drawn in real pixels. The
-// renderer is hardware-accelerated with vsync where available and software otherwise.
+// renderer is hardware-accelerated with vsync where a graphics device is, and SDL's software
+// renderer otherwise. On the desktop, whether OpenGL runs in software here is asked of
+// fenzo-gl-probe in a process of its own and the answer kept in the preference folder
+// ("gl-verdict", for the driver it was found for; gl_verdict.h), so that a machine without a
+// graphics device never loads OpenGL into the game.
 //
 // A frame is drawn only when it would differ from the last one drawn: a still screen draws
 // nothing and costs next to nothing.
@@ -29,8 +33,8 @@ struct DisplayOptions {
   Backend backend = Backend::Window;
   // A window's size in screen points; an offscreen surface's in pixels.
   glm::ivec2 size{540, 960};
-  // Offscreen always draws in software. The environment variable FENZO_RENDERER=software
-  // forces software for a window too (machines whose only OpenGL is itself software).
+  // Offscreen always draws in software. The environment variable FENZO_RENDERER=software or
+  // =hardware forces either for a window (hardware: OpenGL even where it runs in software).
   RendererChoice renderer = RendererChoice::Automatic;
   bool vsync = true;
   std::string title = "Fenzo";
@@ -76,6 +80,10 @@ class Display {
   int64_t framesDrawn() const;
   // Textured quads in the last frame drawn (pictures, text and plain colour alike).
   size_t lastFrameQuads() const;
+  // Pixels the last frame drawn asked SDL to copy (opaque pictures and fills, the clear) and to
+  // blend; what a frame costs the software renderer follows them.
+  uint64_t lastFrameCopiedPixels() const;
+  uint64_t lastFrameBlendedPixels() const;
   // Saves the last frame drawn as a PNG file; false (logged) on failure.
   bool SaveFrame(const std::string& path);
   // The last frame drawn as 0xAARRGGBB pixels, row by row from the top; empty on failure.

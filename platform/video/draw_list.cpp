@@ -335,6 +335,26 @@ void CullHidden(std::vector<DrawItem>& items) {
   items.resize(kept);
 }
 
+FramePixels PixelsOf(const std::vector<DrawItem>& items, glm::ivec2 screen) {
+  FramePixels pixels;
+  const SDL_Rect whole{0, 0, screen.x, screen.y};
+  for (const DrawItem& item : items) {
+    uint64_t painted = 0;
+    if (item.angle == 0.0) {
+      SDL_Rect area = Painted(item.destination);
+      SDL_Rect inside{};
+      if (SDL_IntersectRect(&area, &whole, &inside) &&
+          (!item.clipped || SDL_IntersectRect(&inside, &item.clip, &inside))) {
+        painted = static_cast<uint64_t>(inside.w) * static_cast<uint64_t>(inside.h);
+      }
+    } else {
+      painted = static_cast<uint64_t>(std::lround(item.destination.w * item.destination.h));
+    }
+    (item.blend ? pixels.blended : pixels.copied) += painted;
+  }
+  return pixels;
+}
+
 void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {
   const SDL_Rect* clip = nullptr;  // the renderer's clip now
   for (const DrawItem& item : items) {

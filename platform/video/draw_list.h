@@ -67,6 +67,15 @@ struct DrawContext {
 // stacked on a pile, the face under a card's back).
 void CullHidden(std::vector<DrawItem>& items);
 void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawItem>& out);
+// Pixels a frame asked SDL to paint, by kind of call: copied (an opaque copy or fill, the
+// clear) or blended. Upright quads count what they paint on screen (inside the screen and any
+// clip); a turned one its whole size.
+struct FramePixels {
+  uint64_t copied = 0;
+  uint64_t blended = 0;
+  bool operator==(const FramePixels&) const = default;
+};
+FramePixels PixelsOf(const std::vector<DrawItem>& items, glm::ivec2 screen);
 void RenderDrawList(SDL_Renderer* renderer, const std::vector<DrawItem>& items);
 
 }  // namespace platform::video

@@ -30,6 +30,14 @@ size_t BytesOf(const CachedTexture& texture) {
 
 }  // namespace
 
+size_t SpriteBudgetFor(glm::ivec2 pixels) {
+  constexpr size_t kScreens = 6;
+  constexpr size_t kLeast = 4u << 20;
+  const size_t screen =
+      static_cast<size_t>(std::max(pixels.x, 0)) * static_cast<size_t>(std::max(pixels.y, 0)) * 4;
+  return std::max(kScreens * screen, kLeast);
+}
+
 Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer) {
   SDL_Window* window = SDL_RenderGetWindow(renderer);
   const Uint32 fallback = SDL_PIXELFORMAT_ARGB8888;

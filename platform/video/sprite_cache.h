@@ -58,6 +58,14 @@ void ApplyTint(SDL_Surface* surface, uint32_t tint);
 
 inline constexpr uint32_t kNoTint = 0xFFFFFF;
 
+// How many bytes of picture rasters a screen of `pixels` keeps: six screens' worth of 4-byte
+// pixels. A match frame draws about 3.3 screens' worth (the table, the cards face up and down,
+// both seats' hands) and a whole match makes about 5 (cards at their sizes in flight, tints,
+// turned faces): 10.7 MB of 12.4 at 540 x 960, 38 MB of 50 at 1080 x 1920. The home screen's
+// pictures are fewer. So one scene's rasters stay while the last scene's give way to them, and
+// forty matches hold what one does. Never under 4 MB, for the smallest windows.
+size_t SpriteBudgetFor(glm::ivec2 pixels);
+
 class SpriteCache {
  public:
   // `files`, when given, keeps large rasters across runs; `threads` may share a large
@@ -78,6 +86,9 @@ class SpriteCache {
                            int64_t frame, bool halfTurn = false, uint32_t tint = kNoTint);
   // Frees the least recently drawn rasters not drawn in `frame` while over the budget.
   void Trim(int64_t frame);
+  // A new budget (the screen changed size), applied by the next Trim.
+  void SetBudget(size_t budgetBytes) { budgetBytes_ = budgetBytes; }
+  size_t budget() const { return budgetBytes_; }
   // Textures die with their renderer's device on some systems: forget them all.
   void Clear();
   // Large settled rasters made since the last call go to the file cache, if any, unless they
