@@ -28,6 +28,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -352,9 +353,20 @@ class ComponentRegistry {
     return it == requiredInScene_.end() ? none : it->second;
   }
 
+  // The Update of type T only follows state that something else changes (input, a wait, an
+  // event): run twice with nothing in between, the second time it changes nothing. Frames may
+  // then be skipped around it (see Component::UpdateIdleUntil).
+  template <typename T>
+  void DeclareUpdateFollowsState() {
+    static_assert(std::is_base_of_v<Component, T>);
+    followsState_.insert(std::type_index(typeid(T)));
+  }
+  bool UpdateFollowsState(std::type_index type) const { return followsState_.contains(type); }
+
  private:
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::string, std::vector<std::string>, std::less<>> requiredInScene_;
+  std::set<std::type_index> followsState_;
 };
 
 }  // namespace platform

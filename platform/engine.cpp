@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -30,7 +32,10 @@ const std::string& TemplateText(const std::string& fileName) {
 
 Engine::Engine(EngineOptions options) : previous_(gCurrent) {
   if (options.virtualClock) {
-    clock_ = std::make_unique<VirtualClock>(options.framesPerSecond);
+    auto clock = std::make_unique<VirtualClock>(options.framesPerSecond);
+    virtualClock_ = clock.get();
+    skipIdleFrames_ = options.skipIdleFrames;
+    clock_ = std::move(clock);
   } else {
     clock_ = std::make_unique<WallClock>();
   }
@@ -88,17 +93,19 @@ void Engine::RunFrame() {
       static_cast<int64_t>(static_cast<double>(time_.unscaledDeltaNanos) * time_.scale);
   time_.gameNanos += time_.deltaNanos;
   ++time_.frameCount;
+  activityAtFrameStart_ = Activity();
 
   if (phases_.input) phases_.input();
   RunUpdates();
-  fromOtherThreads_->RunPosted();
-  realtime_.RunDue(time_.realNanos);
+  activity_ += fromOtherThreads_->RunPosted();
+  activity_ += realtime_.RunDue(time_.realNanos);
   sequences_.StepFrame(time_.gameNanos, time_.frameCount);
   if (phases_.tweens) phases_.tweens();
   if (phases_.draw) phases_.draw();
   sequences_.StepEndOfFrame(time_.gameNanos, time_.frameCount);
   FlushDestroyed();
   if (pendingScene_) {
+    ++activity_;
     SceneRequest request = std::move(*pendingScene_);
     pendingScene_.reset();
     try {
@@ -115,7 +122,77 @@ void Engine::RunFrame() {
 
 void Engine::RunFor(double seconds) {
   int64_t end = time_.realNanos + SecondsToNanos(seconds);
-  while (time_.realNanos < end && !quitRequested_) RunFrame();
+  while (time_.realNanos < end && !quitRequested_) {
+    SkipIdleFrames(end);
+    RunFrame();
+  }
+}
+
+int64_t Engine::NextWake() const {
+  // The last frame, or what ran after it, changed something the next updates may react to.
+  if (Activity() != activityAtFrameStart_) return 0;
+  if (pendingScene_ || !pendingStart_.empty() || !destroyQueue_.empty()) return 0;
+  if (fromOtherThreads_->PendingCount() > 0 || sequences_.WaitsForAFrame()) return 0;
+  int64_t wake = realtime_.NextDue().value_or(kNoWake);
+  if (wake <= time_.realNanos) return 0;
+  if (const int64_t due = sequences_.NextSecondsDue(); due != kNoWake) {
+    // Game time keeps pace with real time at scale 1 and stands still at 0; any other scale
+    // would need the frames' own rounding, so those frames all run.
+    if (time_.scale == 1.0f) {
+      wake = std::min(wake, time_.realNanos + std::max<int64_t>(due - time_.gameNanos, 0));
+    } else if (time_.scale != 0.0f) {
+      return 0;
+    }
+  }
+  auto phaseWake = [](const std::function<void()>& phase, const std::function<int64_t()>& wake) {
+    if (!phase) return kNoWake;
+    return wake ? wake() : 0;
+  };
+  wake = std::min({wake, phaseWake(phases_.input, phases_.inputWake),
+                   phaseWake(phases_.tweens, phases_.tweensWake),
+                   phaseWake(phases_.draw, phases_.drawWake)});
+  if (wake <= time_.realNanos) return 0;
+  return std::min(wake, ComponentsWake());
+}
+
+int64_t Engine::ComponentsWake() const {
+  int64_t wake = kNoWake;
+  for (const auto& object : objects_) {
+    if (!object->live_ || object->destroyRequested_ || !object->activeInHierarchy()) continue;
+    for (const auto& component : object->components_) {
+      if (!component->started_ || !component->onEnableCalled_ || component->UpdatesNothing()) {
+        continue;
+      }
+      int64_t due = component->UpdateIdleUntil();
+      if (due == Component::kNotAnswered) {
+        due = registry_.UpdateFollowsState(std::type_index(typeid(*component)))
+                  ? Component::kUpdateFollowsState
+                  : 0;
+      }
+      if (due <= time_.realNanos) return 0;
+      wake = std::min(wake, due);
+    }
+  }
+  return wake;
+}
+
+int64_t Engine::SkipIdleFrames(int64_t callerWake) {
+  if (!skipIdleFrames_ || !virtualClock_ || quitRequested_) return 0;
+  const int64_t wake = std::min(callerWake, NextWake());
+  if (wake == kNoWake) return 0;  // nothing waits for time: the caller keeps the pace
+  const int64_t current = virtualClock_->Frame();
+  const int64_t last = virtualClock_->FirstFrameAtOrAfter(wake) - 1;  // the last idle frame
+  if (last <= current) return 0;
+  // Time as the idle frames would have left it.
+  const int64_t lastTime = virtualClock_->TimeOfFrame(last);
+  if (time_.scale == 1.0f) time_.gameNanos += lastTime - time_.realNanos;
+  time_.unscaledDeltaNanos = lastTime - virtualClock_->TimeOfFrame(last - 1);
+  time_.deltaNanos =
+      static_cast<int64_t>(static_cast<double>(time_.unscaledDeltaNanos) * time_.scale);
+  time_.realNanos = lastTime;
+  time_.frameCount += last - current;
+  virtualClock_->SkipTo(last);
+  return last - current;
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -130,6 +207,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
 void Engine::RunUpdates() {
   auto starting = std::move(pendingStart_);
   pendingStart_.clear();
+  if (!starting.empty()) ++activity_;
   for (auto& weak : starting) {
     auto component = weak.lock();
     if (!component || component->started_ || !component->isActiveAndEnabled()) continue;
@@ -157,6 +235,7 @@ void Engine::QueueStart(Component& component) {
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  ++activity_;
   auto object = std::make_shared<SceneObject>(std::move(name));
   object->engine_ = this;
   object->live_ = true;
@@ -174,6 +253,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::FlushDestroyed() {
   // OnDestroy may destroy more; go on until the queue stays empty.
   while (!destroyQueue_.empty()) {
+    ++activity_;
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (auto& weak : queue) {
@@ -277,6 +357,7 @@ SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* p
                              [](const auto& object) { return !object->parent(); });
   if (roots != 1) throw SceneError(fileName + ": a template holds exactly one object at its root");
   SceneObject& root = *objects.front();  // built before its children
+  ++activity_;
   if (parent) root.SetParent(parent, false);
   for (auto& object : objects) {
     object->engine_ = this;
@@ -304,6 +385,7 @@ void Engine::BuildAndReplace(const std::string& name, const std::string& text,
 }
 
 void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {
+  ++activity_;
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;

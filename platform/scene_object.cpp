@@ -32,6 +32,7 @@ void SceneObject::Wake(Component& component) {
 }
 
 void SceneObject::RunActivation(bool becameActive) {
+  if (engine_) engine_->NoteActivity();
   // Components are taken by index: a callback may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
     auto component = components_[i];
@@ -137,6 +138,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!object_ || !object_->live_ || !object_->activeInHierarchy() || destroyed_) return;
+  if (object_->engine_) object_->engine_->NoteActivity();
   if (enabled) {
     object_->Wake(*this);
   } else if (onEnableCalled_) {
