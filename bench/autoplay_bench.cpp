@@ -11,7 +11,11 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "core/game.h"
+#include "home/player_preferences.h"
+#include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -39,7 +43,12 @@ class QuietStdout {
   int saved_ = -1;
 };
 
+// As a fresh process would: the seed applied, nothing kept from an earlier run.
 Fenzo::CommandLine AutoplayMatches(int matches, unsigned long long seed) {
+  Fenzo::Game::ResetForTests();
+  platform::UseInMemoryPreferences();
+  Fenzo::PlayerPreferences::ForgetSnapshot();
+  platform::random::SetRunSeed(seed);
   Fenzo::CommandLine options;
   options.headless = true;
   options.autoplay = true;
