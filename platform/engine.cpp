@@ -48,6 +48,7 @@ Engine::~Engine() {
   std::vector<SceneObject*> roots = RootObjects();
   for (auto* root : roots) DestroyNow(*root);
   objects_.clear();
+  NoteObjectsChanged();
   realtime_.Shutdown();
   gCurrent = previous_;
 }
@@ -157,21 +158,19 @@ int64_t Engine::NextWake() const {
 
 int64_t Engine::ComponentsWake() const {
   int64_t wake = kNoWake;
-  for (const auto& object : objects_) {
-    if (!object->live_ || object->destroyRequested_ || !object->activeInHierarchy()) continue;
-    for (const auto& component : object->components_) {
-      if (!component->started_ || !component->onEnableCalled_ || component->UpdatesNothing()) {
-        continue;
-      }
-      int64_t due = component->UpdateIdleUntil();
-      if (due == Component::kNotAnswered) {
-        due = registry_.UpdateFollowsState(std::type_index(typeid(*component)))
-                  ? Component::kUpdateFollowsState
-                  : 0;
-      }
-      if (due <= time_.realNanos) return 0;
-      wake = std::min(wake, due);
+  for (const Updater& updater : Updaters()) {
+    const SceneObject& object = *updater.object;
+    if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) continue;
+    const Component& component = *updater.component;
+    if (!component.started_ || !component.onEnableCalled_ || component.UpdatesNothing()) continue;
+    int64_t due = component.UpdateIdleUntil();
+    if (due == Component::kNotAnswered) {
+      due = registry_.UpdateFollowsState(std::type_index(typeid(component)))
+                ? Component::kUpdateFollowsState
+                : 0;
     }
+    if (due <= time_.realNanos) return 0;
+    wake = std::min(wake, due);
   }
   return wake;
 }
@@ -216,18 +215,33 @@ void Engine::RunUpdates() {
     component->started_ = true;
     component->Start();
   }
-  // By index: objects made during the updates join next frame, and nothing is freed before
-  // the end of the frame.
-  const size_t count = objects_.size();
-  for (size_t i = 0; i < count; ++i) {
-    SceneObject& object = *objects_[i];
+  // Objects made during the updates join next frame, and nothing is freed before the end of
+  // the frame: the list stays as it is until the next frame's updates.
+  const std::vector<Updater>& updaters = Updaters();
+  bool foundIdle = false;
+  for (const Updater& updater : updaters) {
+    SceneObject& object = *updater.object;
     if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) continue;
-    const size_t componentCount = object.components_.size();
-    for (size_t c = 0; c < componentCount; ++c) {
-      Component& component = *object.components_[c];
-      if (component.started_ && component.onEnableCalled_) component.Update();
+    Component& component = *updater.component;
+    if (component.started_ && component.onEnableCalled_) {
+      component.Update();
+      foundIdle = foundIdle || component.UpdatesNothing();
     }
   }
+  // Components found to have nothing to update leave the list.
+  if (foundIdle) NoteObjectsChanged();
+}
+
+const std::vector<Engine::Updater>& Engine::Updaters() const {
+  if (updatersVersion_ == objectsVersion_) return updaters_;
+  updaters_.clear();
+  for (const auto& object : objects_) {
+    for (const auto& component : object->components_) {
+      if (!component->UpdatesNothing()) updaters_.push_back({object.get(), component.get()});
+    }
+  }
+  updatersVersion_ = objectsVersion_;
+  return updaters_;
 }
 
 void Engine::QueueStart(Component& component) {
@@ -241,6 +255,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   object->live_ = true;
   if (parent) object->SetParent(parent, false);
   objects_.push_back(object);
+  NoteObjectsChanged();
   return *object;
 }
 
@@ -295,6 +310,7 @@ void Engine::Unregister(SceneObject& object) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const auto& p) { return p.get() == &object; });
   if (it != objects_.end()) objects_.erase(it);
+  NoteObjectsChanged();
 }
 
 SceneObject* Engine::Find(std::string_view path) const {
@@ -364,6 +380,7 @@ SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* p
     object->live_ = true;
     objects_.push_back(object);
   }
+  NoteObjectsChanged();
   if (root.activeInHierarchy()) root.RunActivation(true);
   return root;
 }
@@ -391,6 +408,7 @@ void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {
     object->live_ = true;
     objects_.push_back(object);
   }
+  NoteObjectsChanged();
   for (auto& object : objects) {
     if (!object->parent_ && object->activeSelf_ && !object->destroyRequested_) {
       object->RunActivation(true);

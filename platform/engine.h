@@ -140,6 +140,14 @@ class Engine {
   friend class Component;
 
   void RunUpdates();
+  // The components whose Update may do something, in update order (by object, then by
+  // component), brought up to date when objects or their components came or went.
+  struct Updater {
+    SceneObject* object;
+    Component* component;
+  };
+  const std::vector<Updater>& Updaters() const;
+  void NoteObjectsChanged() { ++objectsVersion_; }
   void FlushDestroyed();
   void DestroyNow(SceneObject& root);
   struct SceneRequest {
@@ -162,6 +170,9 @@ class Engine {
   uint64_t activity_ = 0;                  // what changed, counted since the start
   uint64_t activityAtFrameStart_ = ~0ull;  // its count when the last frame began
   FrameTime time_;
+  mutable std::vector<Updater> updaters_;
+  uint64_t objectsVersion_ = 0;
+  mutable uint64_t updatersVersion_ = ~0ull;
   RealtimeScheduler realtime_;
   std::shared_ptr<FrameThreadQueue> fromOtherThreads_ = std::make_shared<FrameThreadQueue>();
   SequenceRunner sequences_;

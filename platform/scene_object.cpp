@@ -63,6 +63,7 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::Attach(std::shared_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(component);
+  if (engine_) engine_->NoteObjectsChanged();
   if (live_ && activeInHierarchy()) Wake(*component);
 }
 
