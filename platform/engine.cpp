@@ -335,11 +335,15 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const
 }
 
 std::vector<SceneObject*> Engine::RootObjects() const {
-  std::vector<SceneObject*> roots;
-  for (auto& object : objects_) {
-    if (!object->parent_) roots.push_back(object.get());
+  const std::pair<uint64_t, uint64_t> version{objectsVersion_, parentsVersion_};
+  if (rootsVersion_ != version) {
+    roots_.clear();
+    for (auto& object : objects_) {
+      if (!object->parent_) roots_.push_back(object.get());
+    }
+    rootsVersion_ = version;
   }
-  return roots;
+  return roots_;
 }
 
 void Engine::DestroyAllObjects() {

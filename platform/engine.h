@@ -148,6 +148,7 @@ class Engine {
   };
   const std::vector<Updater>& Updaters() const;
   void NoteObjectsChanged() { ++objectsVersion_; }
+  void NoteParentChanged() { ++parentsVersion_; }
   void FlushDestroyed();
   void DestroyNow(SceneObject& root);
   struct SceneRequest {
@@ -173,6 +174,10 @@ class Engine {
   mutable std::vector<Updater> updaters_;
   uint64_t objectsVersion_ = 0;
   mutable uint64_t updatersVersion_ = ~0ull;
+  // The objects at the root, in creation order, kept until objects or parents change.
+  mutable std::vector<SceneObject*> roots_;
+  uint64_t parentsVersion_ = 0;
+  mutable std::pair<uint64_t, uint64_t> rootsVersion_{~0ull, ~0ull};
   RealtimeScheduler realtime_;
   std::shared_ptr<FrameThreadQueue> fromOtherThreads_ = std::make_shared<FrameThreadQueue>();
   SequenceRunner sequences_;

@@ -69,6 +69,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
 
 void SceneObject::Detach() {
   if (!parent_) return;
+  if (engine_) engine_->NoteParentChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -84,6 +85,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   bool wasActive = activeInHierarchy();
   Detach();
   parent_ = parent;
+  if (engine_) engine_->NoteParentChanged();
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
     transform_.SetPosition(worldPosition);
