@@ -9,6 +9,7 @@
 #include "table/sound_manager.h"
 #include "table/table_components.h"
 #include "table/touch_manager.h"
+#include "table/ui_card.h"
 #include "table/ui_player.h"
 #include "table/ui_root_scaler.h"
 
@@ -29,6 +30,11 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.DeclareUpdateFollowsState<TouchManager>();
   registry.DeclareUpdateFollowsState<DragFeel>();
   registry.DeclareUpdateFollowsState<UIRootScaler>();
+  // A card's settle or shake moves it every frame; a card at rest only moves when touched.
+  registry.DeclareUpdateIdleUntil<UICard>([](const UICard& card) {
+    return card.motion() == CardMotion::Kind::None ? platform::Component::kUpdateFollowsState
+                                                   : int64_t{0};
+  });
 }
 
 }  // namespace Fenzo

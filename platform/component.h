@@ -36,7 +36,8 @@ class Component : public std::enable_shared_from_this<Component> {
   // engine's nanoseconds) at which this component's Update could change anything, provided
   // nothing else happens meanwhile. 0: any frame may; kUpdateFollowsState: only after something
   // else changed. A component that does not answer is taken as its type is declared in the
-  // registry (ComponentRegistry::DeclareUpdateFollowsState), else as needing every frame.
+  // registry (ComponentRegistry::DeclareUpdateFollowsState, DeclareUpdateIdleUntil), else as
+  // needing every frame.
   static constexpr int64_t kUpdateFollowsState = INT64_MAX;
   static constexpr int64_t kNotAnswered = -1;
   virtual int64_t UpdateIdleUntil() const { return kNotAnswered; }

@@ -28,7 +28,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -358,15 +357,27 @@ class ComponentRegistry {
   // then be skipped around it (see Component::UpdateIdleUntil).
   template <typename T>
   void DeclareUpdateFollowsState() {
-    static_assert(std::is_base_of_v<Component, T>);
-    followsState_.insert(std::type_index(typeid(T)));
+    DeclareUpdateIdleUntil<T>([](const T&) { return Component::kUpdateFollowsState; });
   }
-  bool UpdateFollowsState(std::type_index type) const { return followsState_.contains(type); }
+  // For a type that cannot answer Component::UpdateIdleUntil itself: `idleUntil` answers for it.
+  template <typename T>
+  void DeclareUpdateIdleUntil(std::function<int64_t(const T&)> idleUntil) {
+    static_assert(std::is_base_of_v<Component, T>);
+    updateIdleUntil_[std::type_index(typeid(T))] =
+        [idleUntil = std::move(idleUntil)](const Component& component) {
+          return idleUntil(static_cast<const T&>(component));
+        };
+  }
+  // What the declaration of the component's type answers; 0 (every frame) when there is none.
+  int64_t UpdateIdleUntil(const Component& component) const {
+    auto it = updateIdleUntil_.find(std::type_index(typeid(component)));
+    return it == updateIdleUntil_.end() ? 0 : it->second(component);
+  }
 
  private:
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::string, std::vector<std::string>, std::less<>> requiredInScene_;
-  std::set<std::type_index> followsState_;
+  std::map<std::type_index, std::function<int64_t(const Component&)>> updateIdleUntil_;
 };
 
 }  // namespace platform

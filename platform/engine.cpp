@@ -165,11 +165,7 @@ int64_t Engine::ComponentsWake() const {
     const Component& component = *updater.component;
     if (!component.started_ || !component.onEnableCalled_ || component.UpdatesNothing()) continue;
     int64_t due = component.UpdateIdleUntil();
-    if (due == Component::kNotAnswered) {
-      due = registry_.UpdateFollowsState(std::type_index(typeid(component)))
-                ? Component::kUpdateFollowsState
-                : 0;
-    }
+    if (due == Component::kNotAnswered) due = registry_.UpdateIdleUntil(component);
     if (due <= time_.realNanos) return 0;
     wake = std::min(wake, due);
   }
