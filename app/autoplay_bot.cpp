@@ -48,6 +48,12 @@ std::optional<AutoplayBot::Move> AutoplayBot::ChooseMove() const {
   return std::nullopt;
 }
 
+double AutoplayBot::WakeAt() const {
+  if (drag_) return stepAt_;
+  if (touchAt_) return *touchAt_;
+  return std::numeric_limits<double>::infinity();
+}
+
 void AutoplayBot::Reset() {
   touchAt_.reset();
   if (drag_) platform::input::InjectRelease(fingerAt_);

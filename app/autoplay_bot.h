@@ -4,6 +4,7 @@
 // a press on a hand card, a drag over a pile in a few steps, a release — exactly as a finger.
 
 #include <glm/glm.hpp>
+#include <limits>
 #include <optional>
 
 #include "platform/random.h"
@@ -29,6 +30,9 @@ class AutoplayBot {
   void Reset();
   // No finger on the screen and no move about to begin.
   bool Idle() const { return !drag_ && !touchAt_; }
+  // When Step next acts by itself (seconds of real time): the next drag step, or the touch of
+  // a move it saw; infinity when it only watches the table for a move.
+  double WakeAt() const;
   int dropsMade() const { return drops_; }
 
  private:

@@ -1,5 +1,7 @@
 #include "app/autoplay_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -74,7 +76,7 @@ class Run {
       : session_(session), engine_(session.engine()), options_(options) {
     if (options.fromHome) {
       tour_.emplace(
-          engine_, [this] { Frame(); }, [this] { return session_.Now(); },
+          engine_, [this] { Frame(0.0); }, [this] { return session_.Now(); },
           platform::random::RunSeed().value_or(0), options.difficulty);
     }
   }
@@ -157,8 +159,22 @@ class Run {
     return 1;
   }
 
+  // The frames before `ownStep` (when the run itself next acts, in seconds) that would change
+  // nothing are skipped, when the engine does that.
+  void SkipIdleFrames(double ownStep) {
+    if (!engine_.SkipsIdleFrames()) return;
+    ownStep = std::min(ownStep, ads_.NextStepAt());
+    if (!std::isfinite(ownStep)) {
+      engine_.SkipIdleFrames();
+      return;
+    }
+    // A nanosecond early: a frame landed on early changes nothing, one landed on late would.
+    engine_.SkipIdleFrames(static_cast<int64_t>(std::floor(ownStep * 1e9)) - 1);
+  }
+
   // One frame, then what a person would do after seeing it.
-  void Frame() {
+  void Frame(double ownStep) {
+    SkipIdleFrames(ownStep);
     engine_.RunFrame();
     const double now = session_.Now();
     MaybeShoot(now);
@@ -200,7 +216,7 @@ class Run {
       if (session_.Now() - start > limit || fault_ || engine_.QuitRequested()) {
         return Outcome::Stalled;
       }
-      Frame();
+      Frame(std::min(start + limit, paused ? resumeAt : NextPlannedStep(pauseAt)));
       const double now = session_.Now();
       if (paused) {
         if (now >= resumeAt && Tap(engine_, kResumeButton)) {
@@ -221,6 +237,13 @@ class Run {
       bot_.Step(now);
     }
     return ReadOutcome();
+  }
+
+  // When the run next acts by itself while the match is played: a pause, or the bot's own step.
+  double NextPlannedStep(const std::optional<double>& pauseAt) const {
+    double step = bot_.WakeAt();
+    if (pauseAt.has_value()) step = std::min(step, *pauseAt);
+    return step;
   }
 
   // Pauses come when asked for (--pauses), or once to be photographed.
@@ -261,7 +284,7 @@ class Run {
   void ReadResultScreen(bool wanted) {
     wantedResultShown_ = wanted;
     const double until = session_.Now() + std::max(kResultReading, options_.screenshotAt + 0.1);
-    while (session_.Now() < until && !engine_.QuitRequested()) Frame();
+    while (session_.Now() < until && !engine_.QuitRequested()) Frame(until);
     wantedResultShown_ = false;
     if (auto* game = FenzoGame::Instance(); game && !fault_)
       fault_ = FindCardConservationFault(*game);
@@ -273,7 +296,7 @@ class Run {
     bot_.Reset();
     if (!Tap(engine_, kPlayAgain)) return false;
     for (int frame = 0; frame < 10; ++frame) {
-      Frame();
+      Frame(0.0);  // frame by frame: the new match is counted in frames
       FenzoGame* now = FenzoGame::Instance();
       if (now && now != old) return true;
     }

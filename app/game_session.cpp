@@ -22,7 +22,9 @@ GameSession::GameSession(const SessionOptions& options) {
     platform::log::SetEcho(false);
   }
   engine_ = std::make_unique<platform::Engine>(
-      platform::EngineOptions{.virtualClock = options.virtualClock, .framesPerSecond = 60});
+      platform::EngineOptions{.virtualClock = options.virtualClock,
+                              .framesPerSecond = 60,
+                              .skipIdleFrames = options.skipIdleFrames});
   if (options.display == SessionDisplay::None) {
     ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, options.size);
   } else {

@@ -1,6 +1,8 @@
 #include "app/headless_run.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/ad_reader.h"
@@ -48,6 +50,8 @@ void RunWithScreenshot(GameSession& session, const CommandLine& options,
   platform::Engine& engine = session.engine();
   double end = session.Now() + limitSeconds;
   while (!done() && session.Now() < end && !engine.QuitRequested()) {
+    // A nanosecond early: landing on a frame early changes nothing, late would.
+    engine.SkipIdleFrames(static_cast<int64_t>(std::floor(end * 1e9)) - 1);
     engine.RunFrame();
     if (options.screenshot && !saved && session.Now() >= options.screenshotAt) {
       saved = session.display() && session.display()->SaveFrame(*options.screenshot);
@@ -88,7 +92,7 @@ int ShootHomeScreen(GameSession& session, const CommandLine& options) {
 
 }  // namespace
 
-int RunHeadless(const CommandLine& options) {
+int RunHeadless(const CommandLine& options, std::optional<bool> skipIdleFrames) {
   // Virtual time runs far faster than sound could be played.
   platform::audio::Install(platform::audio::MakeSilentBackend());
   if (options.fromHome) {
@@ -109,6 +113,13 @@ int RunHeadless(const CommandLine& options) {
   sessionOptions.display =
       options.screenshot || options.draw ? SessionDisplay::Offscreen : SessionDisplay::None;
   sessionOptions.size = options.size.value_or(glm::ivec2(540, 960));
+  // Frames that nobody sees need not be run one by one; FENZO_SKIP_IDLE_FRAMES=0 or 1 says
+  // otherwise, to compare.
+  if (!skipIdleFrames) {
+    if (const char* env = std::getenv("FENZO_SKIP_IDLE_FRAMES")) skipIdleFrames = *env != '0';
+  }
+  sessionOptions.skipIdleFrames =
+      skipIdleFrames.value_or(sessionOptions.display == SessionDisplay::None);
   sessionOptions.logWithTime = options.log || options.demo;
   // A phone's on-screen keyboard covers about the lower two fifths of a portrait screen.
   platform::screen::SetOnScreenKeyboardHeight(0.4f * static_cast<float>(sessionOptions.size.y));

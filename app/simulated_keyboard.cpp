@@ -15,6 +15,8 @@ constexpr int32_t kKeyboardSortingOrder = 1100;
 class KeyboardDriver : public platform::Component {
  public:
   explicit KeyboardDriver(platform::SceneObject& panel) : panel_(panel.shared_from_this()) {}
+  // It follows the text input and the screen: idle frames may be skipped around it.
+  int64_t UpdateIdleUntil() const override { return kUpdateFollowsState; }
 
  protected:
   void Update() override {

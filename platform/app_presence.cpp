@@ -44,6 +44,10 @@ void BeginFrame() {
   gAwayNoted = gBackNoted = false;
 }
 
+bool NotedForNextFrame() {
+  return gAwayNoted || gBackNoted;
+}
+
 void Reset() {
   gAwayNoted = gBackNoted = gWentAway = gCameBack = gOutOfSight = false;
 }

@@ -16,6 +16,8 @@ void NoteAway(bool outOfSight);
 void NoteBack();
 // For the host's input phase: the notes taken since the last frame become this frame's.
 void BeginFrame();
+// Whether notes wait for the next frame.
+bool NotedForNextFrame();
 // Forgets everything (tests).
 void Reset();
 

@@ -36,6 +36,21 @@ class VirtualClock final : public Clock {
   bool IsVirtual() const override { return true; }
   int framesPerSecond() const { return framesPerSecond_; }
 
+  // The time of frame `frame` (frame 1 is the first), as AdvanceToNextFrame gives it.
+  int64_t TimeOfFrame(int64_t frame) const { return frame * kNanosPerSecond / framesPerSecond_; }
+  // The first frame whose time is at or after `nanos`.
+  int64_t FirstFrameAtOrAfter(int64_t nanos) const {
+    if (nanos <= 0) return 0;
+    int64_t frame = nanos * framesPerSecond_ / kNanosPerSecond;
+    while (TimeOfFrame(frame) < nanos) ++frame;
+    return frame;
+  }
+  int64_t Frame() const { return frame_; }
+  // Moves on as if frames up to `frame` had passed: the next frame is `frame` + 1.
+  void SkipTo(int64_t frame) {
+    if (frame > frame_) frame_ = frame;
+  }
+
  private:
   int framesPerSecond_;
   int64_t frame_ = 0;

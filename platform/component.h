@@ -5,6 +5,7 @@
 // enabled), OnDisable (each time it stops being active and enabled), OnDestroy (once, when a
 // component that woke is destroyed).
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/sequence.h"
@@ -31,11 +32,23 @@ class Component : public std::enable_shared_from_this<Component> {
   void StopSequence(SequenceHandle handle);
   void StopAllSequences();
 
+  // For headless runs that skip the frames nobody would see change: the earliest real time (the
+  // engine's nanoseconds) at which this component's Update could change anything, provided
+  // nothing else happens meanwhile. 0: any frame may; kUpdateFollowsState: only after something
+  // else changed. A component that does not answer is taken as its type is declared in the
+  // registry (ComponentRegistry::DeclareUpdateFollowsState, DeclareUpdateIdleUntil), else as
+  // needing every frame.
+  static constexpr int64_t kUpdateFollowsState = INT64_MAX;
+  static constexpr int64_t kNotAnswered = -1;
+  virtual int64_t UpdateIdleUntil() const { return kNotAnswered; }
+  // Whether the Update it runs is the one that does nothing (known after its first frame).
+  bool UpdatesNothing() const { return updatesNothing_; }
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  virtual void Update() { updatesNothing_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -49,6 +62,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   bool destroyed_ = false;
+  bool updatesNothing_ = false;
 };
 
 // A reference to a component or object that reads as none once its target is destroyed.

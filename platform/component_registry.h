@@ -352,9 +352,32 @@ class ComponentRegistry {
     return it == requiredInScene_.end() ? none : it->second;
   }
 
+  // The Update of type T only follows state that something else changes (input, a wait, an
+  // event): run twice with nothing in between, the second time it changes nothing. Frames may
+  // then be skipped around it (see Component::UpdateIdleUntil).
+  template <typename T>
+  void DeclareUpdateFollowsState() {
+    DeclareUpdateIdleUntil<T>([](const T&) { return Component::kUpdateFollowsState; });
+  }
+  // For a type that cannot answer Component::UpdateIdleUntil itself: `idleUntil` answers for it.
+  template <typename T>
+  void DeclareUpdateIdleUntil(std::function<int64_t(const T&)> idleUntil) {
+    static_assert(std::is_base_of_v<Component, T>);
+    updateIdleUntil_[std::type_index(typeid(T))] =
+        [idleUntil = std::move(idleUntil)](const Component& component) {
+          return idleUntil(static_cast<const T&>(component));
+        };
+  }
+  // What the declaration of the component's type answers; 0 (every frame) when there is none.
+  int64_t UpdateIdleUntil(const Component& component) const {
+    auto it = updateIdleUntil_.find(std::type_index(typeid(component)));
+    return it == updateIdleUntil_.end() ? 0 : it->second(component);
+  }
+
  private:
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::string, std::vector<std::string>, std::less<>> requiredInScene_;
+  std::map<std::type_index, std::function<int64_t(const Component&)>> updateIdleUntil_;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -15,22 +17,26 @@ AssetCache& Assets() {
   static AssetCache cache;
   return cache;
 }
-// Template texts, read once per run: a table view makes dozens of copies of each. Keyed by
-// where the file came from, as the asset cache is.
-const std::string& TemplateText(const std::string& fileName) {
-  static std::map<std::string, std::string> texts;
+// Templates, read, parsed and checked once per run: a table view makes dozens of copies of
+// each. Keyed by where the file came from, as the asset cache is.
+const nlohmann::json& TemplateScene(const std::string& fileName) {
+  static std::map<std::string, nlohmann::json> scenes;
   std::string key = assets::Root() + fileName;
-  auto it = texts.find(key);
-  if (it != texts.end()) return it->second;
+  auto it = scenes.find(key);
+  if (it != scenes.end()) return it->second;
   auto text = assets::Read(fileName);
   if (!text) throw SceneError(fileName + ": cannot be read");
-  return texts.emplace(std::move(key), std::move(*text)).first->second;
+  nlohmann::json scene = ParseScene(fileName, *text);
+  return scenes.emplace(std::move(key), std::move(scene)).first->second;
 }
 }  // namespace
 
 Engine::Engine(EngineOptions options) : previous_(gCurrent) {
   if (options.virtualClock) {
-    clock_ = std::make_unique<VirtualClock>(options.framesPerSecond);
+    auto clock = std::make_unique<VirtualClock>(options.framesPerSecond);
+    virtualClock_ = clock.get();
+    skipIdleFrames_ = options.skipIdleFrames;
+    clock_ = std::move(clock);
   } else {
     clock_ = std::make_unique<WallClock>();
   }
@@ -43,6 +49,7 @@ Engine::~Engine() {
   std::vector<SceneObject*> roots = RootObjects();
   for (auto* root : roots) DestroyNow(*root);
   objects_.clear();
+  NoteObjectsChanged();
   realtime_.Shutdown();
   gCurrent = previous_;
 }
@@ -88,17 +95,19 @@ void Engine::RunFrame() {
       static_cast<int64_t>(static_cast<double>(time_.unscaledDeltaNanos) * time_.scale);
   time_.gameNanos += time_.deltaNanos;
   ++time_.frameCount;
+  activityAtFrameStart_ = Activity();
 
   if (phases_.input) phases_.input();
   RunUpdates();
-  fromOtherThreads_->RunPosted();
-  realtime_.RunDue(time_.realNanos);
+  activity_ += fromOtherThreads_->RunPosted();
+  activity_ += realtime_.RunDue(time_.realNanos);
   sequences_.StepFrame(time_.gameNanos, time_.frameCount);
   if (phases_.tweens) phases_.tweens();
   if (phases_.draw) phases_.draw();
   sequences_.StepEndOfFrame(time_.gameNanos, time_.frameCount);
   FlushDestroyed();
   if (pendingScene_) {
+    ++activity_;
     SceneRequest request = std::move(*pendingScene_);
     pendingScene_.reset();
     try {
@@ -115,7 +124,71 @@ void Engine::RunFrame() {
 
 void Engine::RunFor(double seconds) {
   int64_t end = time_.realNanos + SecondsToNanos(seconds);
-  while (time_.realNanos < end && !quitRequested_) RunFrame();
+  while (time_.realNanos < end && !quitRequested_) {
+    SkipIdleFrames(end);
+    RunFrame();
+  }
+}
+
+int64_t Engine::NextWake() const {
+  // The last frame, or what ran after it, changed something the next updates may react to.
+  if (Activity() != activityAtFrameStart_) return 0;
+  if (pendingScene_ || !pendingStart_.empty() || !destroyQueue_.empty()) return 0;
+  if (fromOtherThreads_->PendingCount() > 0 || sequences_.WaitsForAFrame()) return 0;
+  int64_t wake = realtime_.NextDue().value_or(kNoWake);
+  if (wake <= time_.realNanos) return 0;
+  if (const int64_t due = sequences_.NextSecondsDue(); due != kNoWake) {
+    // Game time keeps pace with real time at scale 1 and stands still at 0; any other scale
+    // would need the frames' own rounding, so those frames all run.
+    if (time_.scale == 1.0f) {
+      wake = std::min(wake, time_.realNanos + std::max<int64_t>(due - time_.gameNanos, 0));
+    } else if (time_.scale != 0.0f) {
+      return 0;
+    }
+  }
+  auto phaseWake = [](const std::function<void()>& phase, const std::function<int64_t()>& wake) {
+    if (!phase) return kNoWake;
+    return wake ? wake() : 0;
+  };
+  wake = std::min({wake, phaseWake(phases_.input, phases_.inputWake),
+                   phaseWake(phases_.tweens, phases_.tweensWake),
+                   phaseWake(phases_.draw, phases_.drawWake)});
+  if (wake <= time_.realNanos) return 0;
+  return std::min(wake, ComponentsWake());
+}
+
+int64_t Engine::ComponentsWake() const {
+  int64_t wake = kNoWake;
+  for (const Updater& updater : Updaters()) {
+    const SceneObject& object = *updater.object;
+    if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) continue;
+    const Component& component = *updater.component;
+    if (!component.started_ || !component.onEnableCalled_ || component.UpdatesNothing()) continue;
+    int64_t due = component.UpdateIdleUntil();
+    if (due == Component::kNotAnswered) due = registry_.UpdateIdleUntil(component);
+    if (due <= time_.realNanos) return 0;
+    wake = std::min(wake, due);
+  }
+  return wake;
+}
+
+int64_t Engine::SkipIdleFrames(int64_t callerWake) {
+  if (!skipIdleFrames_ || !virtualClock_ || quitRequested_) return 0;
+  const int64_t wake = std::min(callerWake, NextWake());
+  if (wake == kNoWake) return 0;  // nothing waits for time: the caller keeps the pace
+  const int64_t current = virtualClock_->Frame();
+  const int64_t last = virtualClock_->FirstFrameAtOrAfter(wake) - 1;  // the last idle frame
+  if (last <= current) return 0;
+  // Time as the idle frames would have left it.
+  const int64_t lastTime = virtualClock_->TimeOfFrame(last);
+  if (time_.scale == 1.0f) time_.gameNanos += lastTime - time_.realNanos;
+  time_.unscaledDeltaNanos = lastTime - virtualClock_->TimeOfFrame(last - 1);
+  time_.deltaNanos =
+      static_cast<int64_t>(static_cast<double>(time_.unscaledDeltaNanos) * time_.scale);
+  time_.realNanos = lastTime;
+  time_.frameCount += last - current;
+  virtualClock_->SkipTo(last);
+  return last - current;
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -130,6 +203,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
 void Engine::RunUpdates() {
   auto starting = std::move(pendingStart_);
   pendingStart_.clear();
+  if (!starting.empty()) ++activity_;
   for (auto& weak : starting) {
     auto component = weak.lock();
     if (!component || component->started_ || !component->isActiveAndEnabled()) continue;
@@ -138,18 +212,33 @@ void Engine::RunUpdates() {
     component->started_ = true;
     component->Start();
   }
-  // By index: objects made during the updates join next frame, and nothing is freed before
-  // the end of the frame.
-  const size_t count = objects_.size();
-  for (size_t i = 0; i < count; ++i) {
-    SceneObject& object = *objects_[i];
+  // Objects made during the updates join next frame, and nothing is freed before the end of
+  // the frame: the list stays as it is until the next frame's updates.
+  const std::vector<Updater>& updaters = Updaters();
+  bool foundIdle = false;
+  for (const Updater& updater : updaters) {
+    SceneObject& object = *updater.object;
     if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) continue;
-    const size_t componentCount = object.components_.size();
-    for (size_t c = 0; c < componentCount; ++c) {
-      Component& component = *object.components_[c];
-      if (component.started_ && component.onEnableCalled_) component.Update();
+    Component& component = *updater.component;
+    if (component.started_ && component.onEnableCalled_) {
+      component.Update();
+      foundIdle = foundIdle || component.UpdatesNothing();
     }
   }
+  // Components found to have nothing to update leave the list.
+  if (foundIdle) NoteObjectsChanged();
+}
+
+const std::vector<Engine::Updater>& Engine::Updaters() const {
+  if (updatersVersion_ == objectsVersion_) return updaters_;
+  updaters_.clear();
+  for (const auto& object : objects_) {
+    for (const auto& component : object->components_) {
+      if (!component->UpdatesNothing()) updaters_.push_back({object.get(), component.get()});
+    }
+  }
+  updatersVersion_ = objectsVersion_;
+  return updaters_;
 }
 
 void Engine::QueueStart(Component& component) {
@@ -157,11 +246,13 @@ void Engine::QueueStart(Component& component) {
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  ++activity_;
   auto object = std::make_shared<SceneObject>(std::move(name));
   object->engine_ = this;
   object->live_ = true;
   if (parent) object->SetParent(parent, false);
   objects_.push_back(object);
+  NoteObjectsChanged();
   return *object;
 }
 
@@ -174,6 +265,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::FlushDestroyed() {
   // OnDestroy may destroy more; go on until the queue stays empty.
   while (!destroyQueue_.empty()) {
+    ++activity_;
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (auto& weak : queue) {
@@ -215,6 +307,7 @@ void Engine::Unregister(SceneObject& object) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const auto& p) { return p.get() == &object; });
   if (it != objects_.end()) objects_.erase(it);
+  NoteObjectsChanged();
 }
 
 SceneObject* Engine::Find(std::string_view path) const {
@@ -239,11 +332,15 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const
 }
 
 std::vector<SceneObject*> Engine::RootObjects() const {
-  std::vector<SceneObject*> roots;
-  for (auto& object : objects_) {
-    if (!object->parent_) roots.push_back(object.get());
+  const std::pair<uint64_t, uint64_t> version{objectsVersion_, parentsVersion_};
+  if (rootsVersion_ != version) {
+    roots_.clear();
+    for (auto& object : objects_) {
+      if (!object->parent_) roots_.push_back(object.get());
+    }
+    rootsVersion_ = version;
   }
-  return roots;
+  return roots_;
 }
 
 void Engine::DestroyAllObjects() {
@@ -272,17 +369,19 @@ void Engine::LoadSceneFromText(const std::string& name, const std::string& text)
 
 SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* parent) {
   std::string fileName = "templates/" + templateName + ".json";
-  auto objects = BuildScene(fileName, TemplateText(fileName), registry_, Assets());
+  auto objects = BuildParsedScene(fileName, TemplateScene(fileName), registry_, Assets());
   auto roots = std::count_if(objects.begin(), objects.end(),
                              [](const auto& object) { return !object->parent(); });
   if (roots != 1) throw SceneError(fileName + ": a template holds exactly one object at its root");
   SceneObject& root = *objects.front();  // built before its children
+  ++activity_;
   if (parent) root.SetParent(parent, false);
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;
     objects_.push_back(object);
   }
+  NoteObjectsChanged();
   if (root.activeInHierarchy()) root.RunActivation(true);
   return root;
 }
@@ -304,11 +403,13 @@ void Engine::BuildAndReplace(const std::string& name, const std::string& text,
 }
 
 void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {
+  ++activity_;
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;
     objects_.push_back(object);
   }
+  NoteObjectsChanged();
   for (auto& object : objects) {
     if (!object->parent_ && object->activeSelf_ && !object->destroyRequested_) {
       object->RunActivation(true);

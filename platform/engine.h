@@ -36,14 +36,26 @@ namespace platform {
 struct EngineOptions {
   bool virtualClock = true;
   int framesPerSecond = 60;  // of the virtual clock
+  // Headless runs that nothing watches: SkipIdleFrames may move the virtual clock on past the
+  // frames that would change nothing.
+  bool skipIdleFrames = false;
 };
 
-// Phases that later layers plug in (input, tweens, drawing); empty ones are skipped.
+// Phases that later layers plug in (input, tweens, drawing); empty ones are skipped. Each
+// layer that plugs in a phase also says when it next needs a frame (for SkipIdleFrames): the
+// earliest real time in nanoseconds, 0 for the very next frame, kNoWake for never. A phase
+// without that answer needs every frame.
 struct FramePhases {
   std::function<void()> input;
   std::function<void()> tweens;
   std::function<void()> draw;
+  std::function<int64_t()> inputWake;
+  std::function<int64_t()> tweensWake;
+  std::function<int64_t()> drawWake;
 };
+
+// A wake-up time that never comes.
+constexpr int64_t kNoWake = INT64_MAX;
 
 class Engine {
  public:
@@ -61,6 +73,19 @@ class Engine {
   void RunFor(double seconds);
   // Runs frames until `done` answers true; false if `maxSeconds` of real time passed first.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+
+  // Between frames, on the virtual clock with skipIdleFrames: when nothing would change before
+  // `callerWake` (the real time of the caller's own next step) or before anything of the
+  // engine's comes due, the clock moves on so that the next frame is the first one at or after
+  // that time, as the frames in between would have left it (the same times, frame counts and
+  // game time). Returns how many frames were skipped. When in doubt it skips nothing.
+  int64_t SkipIdleFrames(int64_t callerWake = kNoWake);
+  // The earliest real time at which a frame could change anything, judged after the last one:
+  // 0 when the next frame may; kNoWake when nothing is waiting for time at all.
+  int64_t NextWake() const;
+  bool SkipsIdleFrames() const { return skipIdleFrames_; }
+  // Something changed that the frames' updates may still react to (activations, enabling).
+  void NoteActivity() { ++activity_; }
 
   const FrameTime& Time() const { return time_; }
   void SetTimeScale(float scale) { time_.scale = scale; }
@@ -115,6 +140,15 @@ class Engine {
   friend class Component;
 
   void RunUpdates();
+  // The components whose Update may do something, in update order (by object, then by
+  // component), brought up to date when objects or their components came or went.
+  struct Updater {
+    SceneObject* object;
+    Component* component;
+  };
+  const std::vector<Updater>& Updaters() const;
+  void NoteObjectsChanged() { ++objectsVersion_; }
+  void NoteParentChanged() { ++parentsVersion_; }
   void FlushDestroyed();
   void DestroyNow(SceneObject& root);
   struct SceneRequest {
@@ -127,8 +161,23 @@ class Engine {
   void QueueStart(Component& component);
   void Unregister(SceneObject& object);
 
+  int64_t ComponentsWake() const;
+  // Changes counted so far, sequences run included.
+  uint64_t Activity() const { return activity_ + sequences_.RunsSoFar(); }
+
   std::unique_ptr<Clock> clock_;
+  VirtualClock* virtualClock_ = nullptr;  // the clock, when it is virtual
+  bool skipIdleFrames_ = false;
+  uint64_t activity_ = 0;                  // what changed, counted since the start
+  uint64_t activityAtFrameStart_ = ~0ull;  // its count when the last frame began
   FrameTime time_;
+  mutable std::vector<Updater> updaters_;
+  uint64_t objectsVersion_ = 0;
+  mutable uint64_t updatersVersion_ = ~0ull;
+  // The objects at the root, in creation order, kept until objects or parents change.
+  mutable std::vector<SceneObject*> roots_;
+  uint64_t parentsVersion_ = 0;
+  mutable std::pair<uint64_t, uint64_t> rootsVersion_{~0ull, ~0ull};
   RealtimeScheduler realtime_;
   std::shared_ptr<FrameThreadQueue> fromOtherThreads_ = std::make_shared<FrameThreadQueue>();
   SequenceRunner sequences_;

@@ -55,7 +55,7 @@ void Write(std::string_view line) {
     text = prefix;
   }
   text.append(line);
-  if (state.capture) state.capture->lines_.emplace_back(line);
+  if (state.capture) state.capture->Add(line);
   if (state.echo) Console().info("{}", text);
 }
 
@@ -65,7 +65,7 @@ void Tell(std::string_view line) {
     Write(line);
     return;
   }
-  if (state.capture) state.capture->lines_.emplace_back(line);
+  if (state.capture) state.capture->Add(line);
 #ifdef __ANDROID__
   Console().info("{}", line);
 #else
@@ -134,8 +134,22 @@ std::string FillPlaceholders(std::string_view pattern, const std::vector<std::st
 Capture::Capture() : previous_(State().capture) {
   State().capture = this;
 }
+Capture::Capture(std::function<double()> stamp) : Capture() {
+  stamp_ = std::move(stamp);
+}
+
 Capture::~Capture() {
   State().capture = previous_;
+}
+
+void Capture::Add(std::string_view line) {
+  if (!stamp_) {
+    lines_.emplace_back(line);
+    return;
+  }
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "[%.3f] ", stamp_());
+  lines_.push_back(prefix + std::string(line));
 }
 
 bool Capture::Contains(std::string_view line) const {

@@ -59,6 +59,9 @@ void Format(std::string_view pattern, const Args&... args) {
 class Capture {
  public:
   Capture();
+  // Each line prefixed with the time `stamp` gives, as "[12.350] " (whatever the log's own
+  // time source).
+  explicit Capture(std::function<double()> stamp);
   ~Capture();
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
@@ -71,7 +74,10 @@ class Capture {
  private:
   friend void Write(std::string_view line);
   friend void Tell(std::string_view line);
+  void Add(std::string_view line);
+
   std::vector<std::string> lines_;
+  std::function<double()> stamp_;
   Capture* previous_;
 };
 

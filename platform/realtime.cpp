@@ -37,18 +37,21 @@ void RealtimeScheduler::Post(std::function<void()> action) {
   posted_.push_back(std::move(action));
 }
 
-void RealtimeScheduler::RunDue(int64_t nowNanos) {
+size_t RealtimeScheduler::RunDue(int64_t nowNanos) {
   const uint64_t orderLimit = nextOrder_;
   auto posted = std::move(posted_);
   posted_.clear();
+  size_t ran = posted.size();
   while (!timers_.empty() && timers_.top().due <= nowNanos && timers_.top().order < orderLimit) {
     auto wait = timers_.top().wait;
     timers_.pop();
     if (wait->cancelled || wait->finished) continue;
     Finish(*wait);
+    ++ran;
     wait->continuation.resume();
   }
   for (auto& action : posted) action();
+  return ran;
 }
 
 void RealtimeScheduler::Shutdown() {

@@ -40,7 +40,8 @@ class RealtimeScheduler {
   void Post(std::function<void()> action);
 
   // The real-time phase. Only waits and actions that existed when it began run in it.
-  void RunDue(int64_t nowNanos);
+  // Returns how many continuations and actions ran.
+  size_t RunDue(int64_t nowNanos);
 
   // Fails every pending wait and runs the resulting continuations until nothing is left, so
   // every coroutine chain unwinds and frees itself.

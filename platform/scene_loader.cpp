@@ -307,10 +307,7 @@ class Builder final : public SceneWiring {
 
 }  // namespace
 
-std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName,
-                                                     const std::string& text,
-                                                     const ComponentRegistry& registry,
-                                                     AssetCache& assets) {
+nlohmann::json ParseScene(const std::string& fileName, const std::string& text) {
   nlohmann::json scene;
   try {
     scene = nlohmann::json::parse(text);
@@ -319,7 +316,21 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName
     throw SceneError(fileName + ": not valid JSON: " + e.what());
   }
   game_files::CheckNamedFiles(fileName, scene);
+  return scene;
+}
+
+std::vector<std::shared_ptr<SceneObject>> BuildParsedScene(const std::string& fileName,
+                                                           const nlohmann::json& scene,
+                                                           const ComponentRegistry& registry,
+                                                           AssetCache& assets) {
   return Builder(fileName, registry, assets).Build(scene);
+}
+
+std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName,
+                                                     const std::string& text,
+                                                     const ComponentRegistry& registry,
+                                                     AssetCache& assets) {
+  return BuildParsedScene(fileName, ParseScene(fileName, text), registry, assets);
 }
 
 }  // namespace platform

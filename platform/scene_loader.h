@@ -38,4 +38,12 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName
                                                      const ComponentRegistry& registry,
                                                      AssetCache& assets);
 
+// The same in two steps, for text that is built from many times (templates): the text parsed
+// and the files it names checked, once; then objects built from it, as often as needed.
+nlohmann::json ParseScene(const std::string& fileName, const std::string& text);
+std::vector<std::shared_ptr<SceneObject>> BuildParsedScene(const std::string& fileName,
+                                                           const nlohmann::json& scene,
+                                                           const ComponentRegistry& registry,
+                                                           AssetCache& assets);
+
 }  // namespace platform

@@ -32,6 +32,7 @@ void SceneObject::Wake(Component& component) {
 }
 
 void SceneObject::RunActivation(bool becameActive) {
+  if (engine_) engine_->NoteActivity();
   // Components are taken by index: a callback may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
     auto component = components_[i];
@@ -62,11 +63,13 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::Attach(std::shared_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(component);
+  if (engine_) engine_->NoteObjectsChanged();
   if (live_ && activeInHierarchy()) Wake(*component);
 }
 
 void SceneObject::Detach() {
   if (!parent_) return;
+  if (engine_) engine_->NoteParentChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -82,6 +85,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   bool wasActive = activeInHierarchy();
   Detach();
   parent_ = parent;
+  if (engine_) engine_->NoteParentChanged();
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
     transform_.SetPosition(worldPosition);
@@ -137,6 +141,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!object_ || !object_->live_ || !object_->activeInHierarchy() || destroyed_) return;
+  if (object_->engine_) object_->engine_->NoteActivity();
   if (enabled) {
     object_->Wake(*this);
   } else if (onEnableCalled_) {

@@ -1,6 +1,7 @@
 #include "platform/sequence.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "platform/clock.h"
@@ -59,6 +60,7 @@ void SequenceRunner::Resume(size_t index, int64_t gameNanos, int64_t frame) {
   auto handle = entries_[index].handle;
   uint64_t id = entries_[index].id;
   executing_.push_back(id);
+  ++runs_;
   handle.resume();
   executing_.pop_back();
   // The vector may have grown while the sequence ran; find the entry again by position.
@@ -128,6 +130,22 @@ void SequenceRunner::Compact() {
   if (!needsCompaction_ || !executing_.empty()) return;
   std::erase_if(entries_, [](const Entry& e) { return e.stopped && !e.handle; });
   needsCompaction_ = false;
+}
+
+bool SequenceRunner::WaitsForAFrame() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
+    return !e.stopped &&
+           (e.wait == Sequence::WaitKind::EndOfFrame || e.wait == Sequence::WaitKind::NextFrame ||
+            e.wait == Sequence::WaitKind::None);
+  });
+}
+
+int64_t SequenceRunner::NextSecondsDue() const {
+  int64_t due = INT64_MAX;
+  for (const Entry& e : entries_) {
+    if (!e.stopped && e.wait == Sequence::WaitKind::Seconds) due = std::min(due, e.dueNanos);
+  }
+  return due;
 }
 
 size_t SequenceRunner::Count() const {

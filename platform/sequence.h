@@ -97,6 +97,13 @@ class SequenceRunner {
 
   size_t Count() const;
 
+  // For skipping idle frames. Every time a sequence ran (started or resumed), since the start.
+  uint64_t RunsSoFar() const { return runs_; }
+  // Whether a sequence waits for the end of a frame or for the next frame.
+  bool WaitsForAFrame() const;
+  // The earliest game time at which a wait for seconds is due; INT64_MAX when none waits.
+  int64_t NextSecondsDue() const;
+
  private:
   struct Entry {
     uint64_t id;
@@ -118,6 +125,7 @@ class SequenceRunner {
   uint64_t phase_ = 0;
   std::vector<uint64_t> executing_;  // sequences running now, innermost last
   bool needsCompaction_ = false;
+  uint64_t runs_ = 0;
 };
 
 }  // namespace platform

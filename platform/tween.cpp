@@ -36,10 +36,13 @@ float ApplyEase(Ease ease, float t) {
 TweenRunner::TweenRunner(Engine& engine) : engine_(engine), previous_(gCurrent) {
   gCurrent = this;
   engine_.Phases().tweens = [this] { Step(); };
+  // Any tween, even one made and not yet started, moves something in the next frame.
+  engine_.Phases().tweensWake = [this] { return tweens_.empty() ? kNoWake : int64_t{0}; };
 }
 
 TweenRunner::~TweenRunner() {
   engine_.Phases().tweens = nullptr;
+  engine_.Phases().tweensWake = nullptr;
   gCurrent = previous_;
 }
 
@@ -168,6 +171,7 @@ void TweenRunner::Step() {
   // Only the tweens that existed when the pass began; callbacks may add more (the vector may
   // grow, the tweens themselves do not move) or cancel any.
   const size_t count = tweens_.size();
+  if (count > 0) engine_.NoteActivity();
   for (size_t i = 0; i < count; ++i) {
     Tween* tween = tweens_[i].get();
     if (tween->ended) continue;

@@ -144,6 +144,8 @@ struct DesktopAdService::Impl {
   }
 
   void Step();
+  // When Step next has anything to do by itself: a load coming due, or every frame of a video.
+  int64_t IdleUntil() const;
   void EnsureOverlay();
   void ShowBanner(const std::string& creative, AdSize size, bool visible);
   void OpenFullScreen(FullScreen kind, const std::string& creative);
@@ -175,6 +177,9 @@ class AdOverlayDriver : public Component {
  protected:
   void Update() override {
     if (service_) service_->Step();
+  }
+  int64_t UpdateIdleUntil() const override {
+    return service_ ? service_->IdleUntil() : kUpdateFollowsState;
   }
 
  private:
@@ -393,6 +398,13 @@ void DesktopAdService::Impl::Step() {
     progressFill->transform().EnsureRect().anchorMax.x = progress;
     if (progress >= 1.0f && onRewarded) Raise(std::exchange(onRewarded, nullptr));
   }
+}
+
+int64_t DesktopAdService::Impl::IdleUntil() const {
+  if (up == FullScreen::Video) return 0;
+  int64_t due = Component::kUpdateFollowsState;
+  for (const PendingLoad& load : pending) due = std::min(due, load.dueNanos);
+  return due;
 }
 
 void DesktopAdService::Impl::ShowBanner(const std::string& creative, AdSize size, bool visible) {

@@ -224,6 +224,10 @@ bool InputThisFrame() {
   return Current().inputThisFrame;
 }
 
+bool InputQueued() {
+  return !Current().queue.empty();
+}
+
 void Reset() {
   if (Current().textInput) StopTextInput();
   Current() = State{};

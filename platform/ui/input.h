@@ -104,6 +104,8 @@ void SetClipboardText(const std::string& utf8);
 std::vector<Event> BeginFrame();
 // Whether any event arrived for the frame that began last.
 bool InputThisFrame();
+// Whether events wait for the next frame.
+bool InputQueued();
 
 // Forgets all input state and the queue, and turns multi-touch back on (tests).
 void Reset();

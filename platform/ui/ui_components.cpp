@@ -25,6 +25,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<TextLabel>("TextLabel");
   registry.Register<Button>("Button");
   registry.Register<SafeAreaPadding>("SafeAreaPadding");
+  registry.DeclareUpdateFollowsState<SafeAreaPadding>();  // the screen's insets and scale
   registry.Register<VectorClip>("VectorClip");
   registry.Register<InputField>("InputField");
   registry.Register<RectMask>("RectMask");

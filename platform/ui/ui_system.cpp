@@ -32,6 +32,8 @@ UiSystem::UiSystem(Engine& engine, std::unique_ptr<video::Display> display)
 UiSystem::~UiSystem() {
   engine_.Phases().input = nullptr;
   engine_.Phases().draw = nullptr;
+  engine_.Phases().inputWake = nullptr;
+  engine_.Phases().drawWake = nullptr;
   gCurrent = previous_;
 }
 
@@ -45,6 +47,13 @@ void UiSystem::Install() {
   events_.SetDragThreshold(kDragThresholdAtDensity1 * screen::Density());
   engine_.Phases().input = [this] { RunInput(); };
   engine_.Phases().draw = [this] { RunDraw(); };
+  // A display brings events of its own and shows every frame; without one, only input that
+  // was queued or a change of presence makes the next frame matter.
+  engine_.Phases().inputWake = [this] {
+    const bool waiting = display_ || input::InputQueued() || presence::NotedForNextFrame();
+    return waiting ? int64_t{0} : kNoWake;
+  };
+  engine_.Phases().drawWake = [this] { return display_ ? int64_t{0} : kNoWake; };
 }
 
 void UiSystem::FitCanvases() {
@@ -60,6 +69,9 @@ void UiSystem::RunInput() {
   }
   presence::BeginFrame();
   std::vector<input::Event> events = input::BeginFrame();
+  if (input::InputThisFrame() || presence::WentAwayThisFrame() || presence::CameBackThisFrame()) {
+    engine_.NoteActivity();
+  }
   FitCanvases();
   for (const input::Event& event : events) events_.Process(event);
 }

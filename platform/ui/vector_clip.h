@@ -83,6 +83,8 @@ class VectorClip : public Graphic {
   double FrameRate() const { return clip_ ? clip_->frameRate() : 0.0; }
 
   void PopulateMesh(Mesh& mesh) const override;
+  // A playing clip moves on every frame; a stopped one only when it is played again.
+  int64_t UpdateIdleUntil() const override { return playing_ && clip_ ? 0 : kUpdateFollowsState; }
 
   static void DeclareFields(Fields<VectorClip>& f) {
     DeclareGraphicFields(f);
