@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -120,6 +123,11 @@ struct Display::Impl {
   int64_t frame = 0;
   int framesAtThisSize = 0;
   FramePixels paintedPixels;  // by the last frame drawn
+  // Waking a wait for input from another thread: offscreen, where SDL has no input to wait
+  // for, the wait is on this; a window's is on SDL's own queue.
+  std::mutex wakeMutex;
+  std::condition_variable wakeSignal;
+  bool woken = false;
 };
 
 bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl) {
@@ -358,6 +366,8 @@ void Display::PollEvents(Engine& engine) {
         engine.Quit();
         break;
       case SDL_WINDOWEVENT:
+        // What follows the window's size or focus must not sleep through its change.
+        engine.NoteActivity();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->UpdateSize();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) impl_->mustDraw = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) presence::NoteAway(false);
@@ -487,12 +497,31 @@ void Display::WaitForInput(double seconds) {
   int ms = static_cast<int>(seconds * 1000.0);
   if (ms <= 0) return;
   // A window's video driver sleeps until input or the timeout; the offscreen driver has no
-  // input and SDL would wake every millisecond to look, so it simply sleeps.
+  // input and SDL would wake every millisecond to look, so it sleeps until woken instead.
   if (impl_->offscreen) {
-    SDL_Delay(static_cast<Uint32>(ms));
+    std::unique_lock lock(impl_->wakeMutex);
+    impl_->wakeSignal.wait_for(lock, std::chrono::milliseconds(ms), [&] { return impl_->woken; });
+    impl_->woken = false;
   } else {
     SDL_WaitEventTimeout(nullptr, ms);
   }
+}
+
+void Display::WakeFromAnyThread() {
+  if (impl_->offscreen) {
+    {
+      std::lock_guard lock(impl_->wakeMutex);
+      impl_->woken = true;
+    }
+    impl_->wakeSignal.notify_one();
+    return;
+  }
+  // An event of a type nobody listens for: PollEvents drops it.
+  static const Uint32 kWakeEvent = SDL_RegisterEvents(1);
+  if (kWakeEvent == static_cast<Uint32>(-1)) return;
+  SDL_Event event{};
+  event.type = kWakeEvent;
+  SDL_PushEvent(&event);
 }
 
 std::optional<TextStats> Display::TextStatsOf(const ui::TextLabel& label) const {
