@@ -150,8 +150,10 @@ void BM_StillHomeProcessorShare(benchmark::State& state) {
   }
   state.counters["CPU % of a core"] = shares[0] * 100.0;
   state.counters["floor CPU %"] = shares[1] * 100.0;
-  // Against a floor that barely wakes, the ratio says little when both are near nothing.
-  state.counters["x floor"] = shares[1] > 0 ? shares[0] / shares[1] : 0.0;
+  // The floor sleeps through the whole run when no event comes (offscreen none does), so what
+  // the game spends above it says more than a ratio to nearly nothing.
+  state.counters["over floor CPU %"] = (shares[0] - shares[1]) * 100.0;
+  if (shares[1] > 0) state.counters["x floor"] = shares[0] / shares[1];
 }
 BENCHMARK(BM_StillHomeProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -29,8 +29,10 @@ namespace {
 
 // Enough for the rasters of a few screen sizes; the table alone is 8 MB at 1080 x 1920.
 constexpr uint64_t kRasterFilesBudgetBytes = 48u << 20;
-// Half a second at one size before the rasters made for it are written.
+// Half a second at one size before the rasters made for it are written: 30 frames, or half a
+// second of real time when a still screen sleeps between far fewer frames.
 constexpr int kFramesToSettleSize = 30;
+constexpr int64_t kNanosToSettleSize = 500'000'000;
 
 // FENZO_RENDERER=software or =hardware forces that renderer for a window; hardware then means
 // OpenGL even where it runs in software.
@@ -122,7 +124,8 @@ struct Display::Impl {
   int64_t framesDrawn = 0;
   int64_t frame = 0;
   int framesAtThisSize = 0;
-  FramePixels paintedPixels;  // by the last frame drawn
+  int64_t atThisSizeSince = -1;  // the real time of the first frame drawn at this size
+  FramePixels paintedPixels;     // by the last frame drawn
   // Waking a wait for input from another thread: offscreen, where SDL has no input to wait
   // for, the wait is on this; a window's is on SDL's own queue.
   std::mutex wakeMutex;
@@ -213,6 +216,7 @@ void Display::Impl::UpdateSize() {
   if (newPixels != pixels) {
     mustDraw = true;
     framesAtThisSize = 0;
+    atThisSizeSince = -1;
     if (sprites) {
       sprites->ForgetUnsaved();
       sprites->SetBudget(SpriteBudgetFor(newPixels));
@@ -430,7 +434,11 @@ bool Display::Draw(const Engine& engine) {
   d.clips->Trim(d.frame);
   // Counted up to the settling point only, so that a game left running never overflows it.
   if (d.framesAtThisSize < kFramesToSettleSize) ++d.framesAtThisSize;
-  if (d.framesAtThisSize >= kFramesToSettleSize) d.sprites->SaveUnsaved();
+  const int64_t now = engine.Time().realNanos;
+  if (d.atThisSizeSince < 0) d.atThisSizeSince = now;
+  if (d.framesAtThisSize >= kFramesToSettleSize || now - d.atThisSizeSince >= kNanosToSettleSize) {
+    d.sprites->SaveUnsaved();
+  }
   return changed;
 }
 
