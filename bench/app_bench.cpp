@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,6 +105,13 @@ void BM_PausedMatchProcessorShare(benchmark::State& state) {
 }
 BENCHMARK(BM_PausedMatchProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Offscreen, unless FENZO_BENCH_WINDOW=1 asks for real windows on $DISPLAY (under Xvfb, say).
+std::vector<std::string> Surface(std::vector<std::string> args) {
+  const char* window = std::getenv("FENZO_BENCH_WINDOW");
+  if (!window || !*window || std::string(window) == "0") args.insert(args.begin(), "--offscreen");
+  return args;
+}
+
 // A player who has been here before: a profile stored the way the home screen stores it, which
 // a first run of the game keeps (so the home screen opens with no dialog over it).
 bool MakeReturningPlayer(const bench::ScratchHome& home) {
@@ -129,6 +137,7 @@ bool MakeReturningPlayer(const bench::ScratchHome& home) {
 // The home screen left alone at time scale 1 for ten seconds, with a stored profile, against
 // the floor (a bare SDL2 window that draws only when an event comes) over the same ten seconds,
 // both running at once. The home screen should sleep until something is due, not every frame.
+// FENZO_BENCH_WINDOW=1 opens real windows for both.
 void BM_StillHomeProcessorShare(benchmark::State& state) {
   constexpr int kSettleMs = 3000;  // the splash's second and the home screen's first frames
   constexpr int kMeasureMs = 10000;
@@ -140,9 +149,9 @@ void BM_StillHomeProcessorShare(benchmark::State& state) {
   std::vector<double> shares;
   for (auto _ : state) {
     const pid_t game =
-        bench::StartQuietly(FENZO_BINARY, {"--offscreen", "--run-seconds", runSeconds}, home);
-    const pid_t floor = bench::StartQuietly(
-        FENZO_FLOOR_STILL_BINARY, {"--offscreen", "--run-seconds", runSeconds}, floorHome);
+        bench::StartQuietly(FENZO_BINARY, Surface({"--run-seconds", runSeconds}), home);
+    const pid_t floor = bench::StartQuietly(FENZO_FLOOR_STILL_BINARY,
+                                            Surface({"--run-seconds", runSeconds}), floorHome);
     if (game < 0 || floor < 0) return state.SkipWithError("a program did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
     shares = SharesWhileRunning({game, floor}, kMeasureMs);
