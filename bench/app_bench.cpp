@@ -92,7 +92,8 @@ void MeasureProcessorShare(benchmark::State& state, std::vector<std::string> arg
   state.counters["CPU % of a core"] = share * 100.0;
 }
 
-// A still screen on the wall clock: the match frozen after its deal.
+// A still screen on the wall clock with time frozen after a second. Window runs open on the home
+// screen, so in a fresh scratch home this is the first start's profile dialog over it.
 void BM_StillScreenProcessorShare(benchmark::State& state) {
   MeasureProcessorShare(state, {"--offscreen", "--freeze-after", "1", "--run-seconds", "6"}, 2000);
 }
