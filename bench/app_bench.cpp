@@ -1,11 +1,13 @@
 // The whole program, measured from outside as a player meets it: the memory a match holds at
-// its peak and the processor share of a still screen (start-up is start_up_bench.cpp). Each
+// its peak and the processor share of a still screen, the home screen's against a bare SDL2
+// floor (start-up is start_up_bench.cpp). Each
 // benchmark starts the real binary as a child process, in a scratch home of its own.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "bench/child_process.h"
+#include "home/player_preferences.h"
+#include "platform/kv_store.h"
 
 namespace {
 
@@ -50,32 +54,46 @@ double ProcessorSeconds(pid_t pid) {
   return any ? seconds : -1;
 }
 
-// The processor share of a running game over three seconds that begin `settleMs` after its
-// start, measured while it runs, so that start-up and shut-down are left out.
-void MeasureProcessorShare(benchmark::State& state, std::vector<std::string> args, int settleMs) {
+// The processor shares of running processes over the same `measureMs` of wall time, measured
+// while they run; each must then exit 0. Empty when one could not be read or did not.
+std::vector<double> SharesWhileRunning(const std::vector<pid_t>& pids, int measureMs) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<double> before;
+  for (pid_t pid : pids) before.push_back(ProcessorSeconds(pid));
+  std::this_thread::sleep_for(std::chrono::milliseconds(measureMs));
+  std::vector<double> shares;
+  for (size_t i = 0; i < pids.size(); ++i) shares.push_back(ProcessorSeconds(pids[i]) - before[i]);
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  bool ok = true;
+  for (size_t i = 0; i < pids.size(); ++i) {
+    int status = 0;
+    waitpid(pids[i], &status, 0);
+    ok = ok && before[i] >= 0 && shares[i] >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    shares[i] /= wall;
+  }
+  return ok ? shares : std::vector<double>{};
+}
+
+// The processor share of a running game over `measureMs` that begin `settleMs` after its
+// start, so that start-up and shut-down are left out.
+void MeasureProcessorShare(benchmark::State& state, std::vector<std::string> args, int settleMs,
+                           int measureMs = 3000) {
   bench::ScratchHome home;
   double share = 0;
   for (auto _ : state) {
     const pid_t pid = bench::StartQuietly(FENZO_BINARY, args, home);
     if (pid < 0) return state.SkipWithError("the game did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-    const auto start = std::chrono::steady_clock::now();
-    const double before = ProcessorSeconds(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    const double after = ProcessorSeconds(pid);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      return state.SkipWithError("the game did not run");
-    }
-    share = (after - before) / wall;
+    const std::vector<double> shares = SharesWhileRunning({pid}, measureMs);
+    if (shares.empty()) return state.SkipWithError("the game did not run");
+    share = shares[0];
   }
   state.counters["CPU % of a core"] = share * 100.0;
 }
 
-// A still screen on the wall clock: the match frozen after its deal.
+// A still screen on the wall clock with time frozen after a second. Window runs open on the home
+// screen, so in a fresh scratch home this is the first start's profile dialog over it.
 void BM_StillScreenProcessorShare(benchmark::State& state) {
   MeasureProcessorShare(state, {"--offscreen", "--freeze-after", "1", "--run-seconds", "6"}, 2000);
 }
@@ -87,5 +105,66 @@ void BM_PausedMatchProcessorShare(benchmark::State& state) {
   MeasureProcessorShare(state, {"--offscreen", "--pause-after", "1", "--run-seconds", "7"}, 3000);
 }
 BENCHMARK(BM_PausedMatchProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Offscreen, unless FENZO_BENCH_WINDOW=1 asks for real windows on $DISPLAY (under Xvfb, say).
+std::vector<std::string> Surface(std::vector<std::string> args) {
+  const char* window = std::getenv("FENZO_BENCH_WINDOW");
+  if (!window || !*window || std::string(window) == "0") args.insert(args.begin(), "--offscreen");
+  return args;
+}
+
+// A player who has been here before: a profile stored the way the home screen stores it, which
+// a first run of the game keeps (so the home screen opens with no dialog over it).
+bool MakeReturningPlayer(const bench::ScratchHome& home) {
+  using Fenzo::PlayerPreferences;
+  platform::UsePreferencesFileForTests(home.PreferencesFile());
+  PlayerPreferences::ForgetSnapshot();
+  PlayerPreferences::SaveLocalPlayerProfile("Ada", 3);
+  PlayerPreferences::SaveAIProfile("Emma", "Female", 1);
+  PlayerPreferences::SaveLastResetToken();
+  const bool stored = PlayerPreferences::LastSaveReachedStore();
+  platform::UseInMemoryPreferences();  // closed before the game opens the same file
+  PlayerPreferences::ForgetSnapshot();
+  if (!stored ||
+      !bench::RunQuietly(FENZO_BINARY, {"--offscreen", "--exit-after-first-frame"}, home).ok) {
+    return false;
+  }
+  platform::UsePreferencesFileForTests(home.PreferencesFile());
+  const bool kept = platform::PreferencesStore().GetString("PlayerName", "") == "Ada";
+  platform::UseInMemoryPreferences();
+  return kept;
+}
+
+// The home screen left alone at time scale 1 for ten seconds, with a stored profile, against
+// the floor (a bare SDL2 window that draws only when an event comes) over the same ten seconds,
+// both running at once. The home screen should sleep until something is due, not every frame.
+// FENZO_BENCH_WINDOW=1 opens real windows for both.
+void BM_StillHomeProcessorShare(benchmark::State& state) {
+  constexpr int kSettleMs = 3000;  // the splash's second and the home screen's first frames
+  constexpr int kMeasureMs = 10000;
+  const std::string runSeconds = "15";
+  bench::ScratchHome home;
+  bench::ScratchHome floorHome;
+  if (!home.ok() || !floorHome.ok()) return state.SkipWithError("no scratch folder");
+  if (!MakeReturningPlayer(home)) return state.SkipWithError("no returning player");
+  std::vector<double> shares;
+  for (auto _ : state) {
+    const pid_t game =
+        bench::StartQuietly(FENZO_BINARY, Surface({"--run-seconds", runSeconds}), home);
+    const pid_t floor = bench::StartQuietly(FENZO_FLOOR_STILL_BINARY,
+                                            Surface({"--run-seconds", runSeconds}), floorHome);
+    if (game < 0 || floor < 0) return state.SkipWithError("a program did not start");
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    shares = SharesWhileRunning({game, floor}, kMeasureMs);
+    if (shares.empty()) return state.SkipWithError("a program did not run");
+  }
+  state.counters["CPU % of a core"] = shares[0] * 100.0;
+  state.counters["floor CPU %"] = shares[1] * 100.0;
+  // The floor sleeps through the whole run when no event comes (offscreen none does), so what
+  // the game spends above it says more than a ratio to nearly nothing.
+  state.counters["over floor CPU %"] = (shares[0] - shares[1]) * 100.0;
+  if (shares[1] > 0) state.counters["x floor"] = shares[0] / shares[1];
+}
+BENCHMARK(BM_StillHomeProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

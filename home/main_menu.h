@@ -118,6 +118,8 @@ class MainMenu : public platform::Component {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  // Its update reacts to the back key only, which comes as input.
+  int64_t UpdateIdleUntil() const override { return kUpdateFollowsState; }
   void OnDestroy() override;
 
  private:

@@ -130,7 +130,7 @@ void Engine::RunFor(double seconds) {
   }
 }
 
-int64_t Engine::NextWake() const {
+int64_t Engine::Wake(bool askInputAndDraw) const {
   // The last frame, or what ran after it, changed something the next updates may react to.
   if (Activity() != activityAtFrameStart_) return 0;
   if (pendingScene_ || !pendingStart_.empty() || !destroyQueue_.empty()) return 0;
@@ -150,9 +150,11 @@ int64_t Engine::NextWake() const {
     if (!phase) return kNoWake;
     return wake ? wake() : 0;
   };
-  wake = std::min({wake, phaseWake(phases_.input, phases_.inputWake),
-                   phaseWake(phases_.tweens, phases_.tweensWake),
-                   phaseWake(phases_.draw, phases_.drawWake)});
+  wake = std::min(wake, phaseWake(phases_.tweens, phases_.tweensWake));
+  if (askInputAndDraw) {
+    wake = std::min({wake, phaseWake(phases_.input, phases_.inputWake),
+                     phaseWake(phases_.draw, phases_.drawWake)});
+  }
   if (wake <= time_.realNanos) return 0;
   return std::min(wake, ComponentsWake());
 }

@@ -82,7 +82,12 @@ class Engine {
   int64_t SkipIdleFrames(int64_t callerWake = kNoWake);
   // The earliest real time at which a frame could change anything, judged after the last one:
   // 0 when the next frame may; kNoWake when nothing is waiting for time at all.
-  int64_t NextWake() const;
+  int64_t NextWake() const { return Wake(true); }
+  // For a loop that answers for its own input and drawing and sleeps until input comes (a
+  // window's): as NextWake, with the input and draw phases left out. Real-time waits, sequence
+  // steps, tweens and the components' updates all count; a component that has not said when it
+  // acts makes it 0.
+  int64_t NextFrameNeededAt() const { return Wake(false); }
   bool SkipsIdleFrames() const { return skipIdleFrames_; }
   // Something changed that the frames' updates may still react to (activations, enabling).
   void NoteActivity() { ++activity_; }
@@ -161,6 +166,7 @@ class Engine {
   void QueueStart(Component& component);
   void Unregister(SceneObject& object);
 
+  int64_t Wake(bool askInputAndDraw) const;
   int64_t ComponentsWake() const;
   // Changes counted so far, sequences run included.
   uint64_t Activity() const { return activity_ + sequences_.RunsSoFar(); }

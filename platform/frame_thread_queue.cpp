@@ -5,6 +5,13 @@ namespace platform {
 void FrameThreadQueue::Post(std::function<void()> action) {
   std::lock_guard lock(mutex_);
   posted_.push_back(std::move(action));
+  // Under the lock, so that the one it wakes cannot be gone by then.
+  if (wakeUp_) wakeUp_();
+}
+
+void FrameThreadQueue::SetWakeUp(std::function<void()> wakeUp) {
+  std::lock_guard lock(mutex_);
+  wakeUp_ = std::move(wakeUp);
 }
 
 size_t FrameThreadQueue::RunPosted() {

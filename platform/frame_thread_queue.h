@@ -21,10 +21,14 @@ class FrameThreadQueue {
   // for the next run. Returns how many ran.
   size_t RunPosted();
   size_t PendingCount() const;
+  // Called after every Post, on the posting thread: a frame loop asleep until input comes
+  // (a window's) is woken by it. Empty for none.
+  void SetWakeUp(std::function<void()> wakeUp);
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> posted_;
+  std::function<void()> wakeUp_;
 };
 
 }  // namespace platform

@@ -14,6 +14,9 @@
 namespace platform::ui {
 namespace {
 constexpr double kFrozenWaitSeconds = 0.25;
+// The longest a still screen sleeps between frames, whatever it expects: a safety net for a
+// wake-up it was not told of.
+constexpr double kStillWaitSeconds = 0.5;
 UiSystem* gCurrent = nullptr;
 constexpr double kFramePeriodSeconds = 1.0 / 60.0;
 }  // namespace
@@ -34,6 +37,7 @@ UiSystem::~UiSystem() {
   engine_.Phases().draw = nullptr;
   engine_.Phases().inputWake = nullptr;
   engine_.Phases().drawWake = nullptr;
+  if (display_) engine_.FromOtherThreads()->SetWakeUp(nullptr);
   gCurrent = previous_;
 }
 
@@ -49,11 +53,27 @@ void UiSystem::Install() {
   engine_.Phases().draw = [this] { RunDraw(); };
   // A display brings events of its own and shows every frame; without one, only input that
   // was queued or a change of presence makes the next frame matter.
-  engine_.Phases().inputWake = [this] {
-    const bool waiting = display_ || input::InputQueued() || presence::NotedForNextFrame();
-    return waiting ? int64_t{0} : kNoWake;
-  };
+  engine_.Phases().inputWake = [this] { return display_ ? int64_t{0} : QueuedInputWake(); };
   engine_.Phases().drawWake = [this] { return display_ ? int64_t{0} : kNoWake; };
+  // What other threads post must not wait out a still screen's sleep.
+  if (display_) {
+    engine_.FromOtherThreads()->SetWakeUp(
+        [display = display_.get()] { display->WakeFromAnyThread(); });
+  }
+}
+
+int64_t UiSystem::QueuedInputWake() {
+  const bool waiting = input::InputQueued() || presence::NotedForNextFrame();
+  return waiting ? int64_t{0} : kNoWake;
+}
+
+double UiSystem::StillSeconds(double elapsed) const {
+  // The window's events wake the sleep themselves; what is queued already cannot wait.
+  const int64_t due = std::min(engine_.NextFrameNeededAt(), QueuedInputWake());
+  if (due == 0) return 0.0;
+  if (due == kNoWake) return kStillWaitSeconds;
+  const double until = static_cast<double>(due - engine_.Time().realNanos) / 1e9 - elapsed;
+  return std::min(until, kStillWaitSeconds);
 }
 
 void UiSystem::FitCanvases() {
@@ -95,6 +115,8 @@ void UiSystem::RunDraw() {
     }
     wait = std::max(wait, std::min(untilDue, kFrozenWaitSeconds));
   }
+  // A still screen (nothing drawn, no input, nothing due) sleeps until the next thing due.
+  if (!drawn && !input::InputThisFrame()) wait = std::max(wait, StillSeconds(elapsed));
   if (wait > 0.0) display_->WaitForInput(wait);
 }
 

@@ -7,7 +7,8 @@
 //
 // Without a display (tests, headless runs) the screen is a fixed size and nothing is drawn.
 // On the wall clock, a frame that presented nothing waits out the rest of its 1/60 s for input,
-// so that a still screen leaves the processor idle.
+// and longer when nothing is due sooner (no tween, wait, sequence step or busy component): a
+// still screen sleeps until input, a window event or the next thing due.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,11 @@ class UiSystem {
   void Install();
   void RunInput();
   void RunDraw();
+  // 0 when input or a change of presence waits for the next frame, else kNoWake.
+  static int64_t QueuedInputWake();
+  // How long a frame that drew nothing may sleep, `elapsed` seconds after it began: until the
+  // earliest time anything is due, up to a cap; 0 when the next frame is needed at once.
+  double StillSeconds(double elapsed) const;
 
   Engine& engine_;
   EventSystem events_;

@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +29,10 @@ namespace {
 
 // Enough for the rasters of a few screen sizes; the table alone is 8 MB at 1080 x 1920.
 constexpr uint64_t kRasterFilesBudgetBytes = 48u << 20;
-// Half a second at one size before the rasters made for it are written.
+// Half a second at one size before the rasters made for it are written: 30 frames, or half a
+// second of real time when a still screen sleeps between far fewer frames.
 constexpr int kFramesToSettleSize = 30;
+constexpr int64_t kNanosToSettleSize = 500'000'000;
 
 // FENZO_RENDERER=software or =hardware forces that renderer for a window; hardware then means
 // OpenGL even where it runs in software.
@@ -119,7 +124,13 @@ struct Display::Impl {
   int64_t framesDrawn = 0;
   int64_t frame = 0;
   int framesAtThisSize = 0;
-  FramePixels paintedPixels;  // by the last frame drawn
+  int64_t atThisSizeSince = -1;  // the real time of the first frame drawn at this size
+  FramePixels paintedPixels;     // by the last frame drawn
+  // Waking a wait for input from another thread: offscreen, where SDL has no input to wait
+  // for, the wait is on this; a window's is on SDL's own queue.
+  std::mutex wakeMutex;
+  std::condition_variable wakeSignal;
+  bool woken = false;
 };
 
 bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl) {
@@ -205,6 +216,7 @@ void Display::Impl::UpdateSize() {
   if (newPixels != pixels) {
     mustDraw = true;
     framesAtThisSize = 0;
+    atThisSizeSince = -1;
     if (sprites) {
       sprites->ForgetUnsaved();
       sprites->SetBudget(SpriteBudgetFor(newPixels));
@@ -358,6 +370,8 @@ void Display::PollEvents(Engine& engine) {
         engine.Quit();
         break;
       case SDL_WINDOWEVENT:
+        // What follows the window's size or focus must not sleep through its change.
+        engine.NoteActivity();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->UpdateSize();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) impl_->mustDraw = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) presence::NoteAway(false);
@@ -420,7 +434,11 @@ bool Display::Draw(const Engine& engine) {
   d.clips->Trim(d.frame);
   // Counted up to the settling point only, so that a game left running never overflows it.
   if (d.framesAtThisSize < kFramesToSettleSize) ++d.framesAtThisSize;
-  if (d.framesAtThisSize >= kFramesToSettleSize) d.sprites->SaveUnsaved();
+  const int64_t now = engine.Time().realNanos;
+  if (d.atThisSizeSince < 0) d.atThisSizeSince = now;
+  if (d.framesAtThisSize >= kFramesToSettleSize || now - d.atThisSizeSince >= kNanosToSettleSize) {
+    d.sprites->SaveUnsaved();
+  }
   return changed;
 }
 
@@ -487,12 +505,31 @@ void Display::WaitForInput(double seconds) {
   int ms = static_cast<int>(seconds * 1000.0);
   if (ms <= 0) return;
   // A window's video driver sleeps until input or the timeout; the offscreen driver has no
-  // input and SDL would wake every millisecond to look, so it simply sleeps.
+  // input and SDL would wake every millisecond to look, so it sleeps until woken instead.
   if (impl_->offscreen) {
-    SDL_Delay(static_cast<Uint32>(ms));
+    std::unique_lock lock(impl_->wakeMutex);
+    impl_->wakeSignal.wait_for(lock, std::chrono::milliseconds(ms), [&] { return impl_->woken; });
+    impl_->woken = false;
   } else {
     SDL_WaitEventTimeout(nullptr, ms);
   }
+}
+
+void Display::WakeFromAnyThread() {
+  if (impl_->offscreen) {
+    {
+      std::lock_guard lock(impl_->wakeMutex);
+      impl_->woken = true;
+    }
+    impl_->wakeSignal.notify_one();
+    return;
+  }
+  // An event of a type nobody listens for: PollEvents drops it.
+  static const Uint32 kWakeEvent = SDL_RegisterEvents(1);
+  if (kWakeEvent == static_cast<Uint32>(-1)) return;
+  SDL_Event event{};
+  event.type = kWakeEvent;
+  SDL_PushEvent(&event);
 }
 
 std::optional<TextStats> Display::TextStatsOf(const ui::TextLabel& label) const {

@@ -96,6 +96,8 @@ class Display {
   void Resize(glm::ivec2 size);
   // Waits up to `seconds` for input; used to pace frames that present nothing.
   void WaitForInput(double seconds);
+  // Ends a WaitForInput early; safe from any thread.
+  void WakeFromAnyThread();
 
   std::optional<TextStats> TextStatsOf(const ui::TextLabel& label) const;
   // Picture rasters made since the display opened, and held now.
