@@ -362,3 +362,15 @@ TEST_F(UiInputField, RightToLeftTextStartsAtTheRightAndItsArrowsFollowTheScreen)
 }
 
 }  // namespace
+
+TEST_F(UiInputField, AnUnfocusedFieldFollowsStateAndAFocusedOneWakesForItsCaretBlink) {
+  EXPECT_EQ(field_->UpdateIdleUntil(), platform::Component::kUpdateFollowsState);
+  Tap(kOnField);
+  // The caret turns at every half second of focus: the frame after that must run.
+  const int64_t now = engine_.Time().realNanos;
+  const int64_t wake = field_->UpdateIdleUntil();
+  EXPECT_GT(wake, now);
+  EXPECT_LE(wake, now + platform::SecondsToNanos(InputField::kCaretBlinkSeconds));
+  Tap(kElsewhere);
+  EXPECT_EQ(field_->UpdateIdleUntil(), platform::Component::kUpdateFollowsState);
+}

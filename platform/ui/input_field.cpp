@@ -221,6 +221,12 @@ void InputField::OnDrag(PointerEventData& eventData) {
   layoutDirty_ = true;
 }
 
+int64_t InputField::UpdateIdleUntil() const {
+  if (!focused_) return kUpdateFollowsState;
+  const double untilToggle = kCaretBlinkSeconds - std::fmod(blinkClock_, kCaretBlinkSeconds);
+  return Engine::Current().Time().realNanos + SecondsToNanos(untilToggle);
+}
+
 void InputField::Update() {
   blinkClock_ += time::UnscaledDeltaTime();
   Layout();

@@ -94,6 +94,9 @@ class InputField : public Component,
   // Seconds the caret shows, then hides, while focused.
   static constexpr double kCaretBlinkSeconds = 0.5;
 
+  // Unfocused it follows what is typed; focused, its caret blinks on its own.
+  int64_t UpdateIdleUntil() const override;
+
  protected:
   void Awake() override;
   void OnDisable() override;

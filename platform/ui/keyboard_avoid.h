@@ -19,6 +19,8 @@ class KeyboardAvoid : public Component {
 
  protected:
   void Update() override { Apply(); }
+  // Focus and text entry change only through input, which runs its frame anyway.
+  int64_t UpdateIdleUntil() const override { return kUpdateFollowsState; }
   void OnDisable() override { Place(0.0f); }
 
  private:

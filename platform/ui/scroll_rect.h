@@ -66,6 +66,10 @@ class ScrollRect : public Component,
   void Awake() override;
   void OnDisable() override;
   void Update() override;
+  // It moves the content only under a finger or while coasting.
+  int64_t UpdateIdleUntil() const override {
+    return dragging_ || velocity_ != glm::vec2(0.0f) ? 0 : kUpdateFollowsState;
+  }
 
  private:
   // The position nearest to `wanted` that leaves no gap at the viewport's edges.
