@@ -8,9 +8,9 @@ std::vector<Canvas*> RootCanvases(const Engine& engine) {
   std::vector<Canvas*> canvases;
   for (SceneObject* root : engine.RootObjects()) {
     if (!root->activeSelf() || root->destroyRequested()) continue;
-    for (Canvas* canvas : root->GetComponents<Canvas>()) {
+    root->ForEachUiPart<Canvas>(kCanvasPart, [&](Canvas* canvas) {
       if (canvas->enabled()) canvases.push_back(canvas);
-    }
+    });
   }
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder() < b->sortingOrder();
