@@ -154,6 +154,7 @@ class Engine {
   const std::vector<Updater>& Updaters() const;
   void NoteObjectsChanged() { ++objectsVersion_; }
   void NoteParentChanged() { ++parentsVersion_; }
+  void NoteTagChanged() { ++tagsVersion_; }
   void FlushDestroyed();
   void DestroyNow(SceneObject& root);
   struct SceneRequest {
@@ -184,6 +185,11 @@ class Engine {
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;
   mutable std::pair<uint64_t, uint64_t> rootsVersion_{~0ull, ~0ull};
+  // The objects that carry a tag, in creation order, kept until objects or tags change: a
+  // search by tag (asked every frame) looks at these few only.
+  mutable std::vector<SceneObject*> tagged_;
+  uint64_t tagsVersion_ = 0;
+  mutable std::pair<uint64_t, uint64_t> taggedVersion_{~0ull, ~0ull};
   RealtimeScheduler realtime_;
   std::shared_ptr<FrameThreadQueue> fromOtherThreads_ = std::make_shared<FrameThreadQueue>();
   SequenceRunner sequences_;

@@ -27,6 +27,11 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  if (engine_) engine_->NoteTagChanged();
+}
+
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_) {
     if (!o->activeSelf_) return false;

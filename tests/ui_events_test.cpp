@@ -343,6 +343,14 @@ TEST_F(UiEvents, ShownInterfaceObjectsAreFoundByTag) {
   EXPECT_EQ(engine_.FindObjectsWithTag("Card").size(), 2u);
   card_->SetActive(false);
   EXPECT_EQ(engine_.FindObjectsWithTag("Card"), std::vector<SceneObject*>{pile_});
+  // Tags given, changed or taken away after a search are seen by the next one.
+  pile_->SetTag("Pile");
+  SceneObject& late = engine_.CreateObject("Late");
+  late.SetTag("Card");
+  EXPECT_EQ(engine_.FindObjectsWithTag("Card"), std::vector<SceneObject*>{&late});
+  EXPECT_EQ(engine_.FindObjectsWithTag("Pile"), std::vector<SceneObject*>{pile_});
+  late.SetTag("");
+  EXPECT_TRUE(engine_.FindObjectsWithTag("Card").empty());
 }
 
 }  // namespace
