@@ -105,6 +105,9 @@ class Engine {
   SceneObject* Find(std::string_view path) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   std::vector<SceneObject*> RootObjects() const;
+  // Changes whenever objects come or go, gain components or change parents: what was found by
+  // walking the hierarchy holds while it stays the same.
+  uint64_t HierarchyVersion() const { return objectsVersion_ + parentsVersion_; }
 
   // Scenes are data: assets/scenes/<name>.json. Loading replaces every object that is not
   // kept alive across loads; it happens at the end of the frame. A reload builds the active

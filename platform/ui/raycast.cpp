@@ -7,9 +7,12 @@
 
 namespace platform::ui {
 
-std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint) {
-  std::vector<RaycastHit> hits;
-  WalkCanvasesForHits(engine, [&](const UiNode& node) {
+namespace {
+
+// Calls hit(const RaycastHit&) for every hit, bottommost first.
+template <typename Hit>
+void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint, Hit&& hit) {
+  WalkCanvasesForHits(rootCanvases, [&](const UiNode& node) {
     if (!(node.object->uiParts() & kGraphicPart)) return;
     const UiCamera* camera = node.canvas->worldCamera();
     glm::vec2 world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
@@ -28,19 +31,31 @@ std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint) 
         return;
       }
       if (graphic->HitTest(screenPoint, camera)) {
-        hits.push_back(RaycastHit{node.object, graphic, camera});
+        hit(RaycastHit{node.object, graphic, camera});
         done = true;  // one hit per object
       }
     });
   });
+}
+
+}  // namespace
+
+std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint) {
+  std::vector<RaycastHit> hits;
+  ForEachHit(RootCanvases(engine), screenPoint,
+             [&](const RaycastHit& hit) { hits.push_back(hit); });
   std::reverse(hits.begin(), hits.end());
   return hits;
 }
 
 std::optional<RaycastHit> Raycast(const Engine& engine, glm::vec2 screenPoint) {
-  auto hits = RaycastAll(engine, screenPoint);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  return Raycast(RootCanvases(engine), screenPoint);
+}
+
+std::optional<RaycastHit> Raycast(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint) {
+  std::optional<RaycastHit> topmost;
+  ForEachHit(rootCanvases, screenPoint, [&](const RaycastHit& hit) { topmost = hit; });
+  return topmost;
 }
 
 }  // namespace platform::ui

@@ -44,6 +44,18 @@ inline Rect WorldBounds(const glm::mat4& world, const Rect& rect) {
 // The enabled canvases on shown objects at the scene root, in draw order.
 std::vector<Canvas*> RootCanvases(const Engine& engine);
 
+// The same, for a caller that asks every frame: the roots that carry a canvas are looked for
+// again only when the hierarchy changed.
+class RootCanvasList {
+ public:
+  const std::vector<Canvas*>& Current(const Engine& engine);
+
+ private:
+  uint64_t version_ = ~0ull;
+  std::vector<SceneObject*> roots_;  // those with a canvas
+  std::vector<Canvas*> canvases_;
+};
+
 namespace detail {
 // kHitsOnly: the walk of hit testing, which meets only the objects that take hits.
 template <bool kHitsOnly, typename Visit>
@@ -101,8 +113,8 @@ void WalkCanvases(const Engine& engine, Visit&& visit) {
 // The same walk, leaving out the objects that let hits pass (blocksRaycasts false) and all
 // under them.
 template <typename Visit>
-void WalkCanvasesForHits(const Engine& engine, Visit&& visit) {
-  for (Canvas* canvas : RootCanvases(engine)) {
+void WalkCanvasesForHits(const std::vector<Canvas*>& rootCanvases, Visit&& visit) {
+  for (Canvas* canvas : rootCanvases) {
     SceneObject& root = canvas->gameObject();
     detail::WalkNode<true>(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, false, Rect{},
                            visit);
