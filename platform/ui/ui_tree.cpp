@@ -13,9 +13,13 @@ void CollectRootCanvases(const std::vector<SceneObject*>& roots, std::vector<Can
       if (canvas->enabled()) canvases.push_back(canvas);
     });
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+  auto drawnEarlier = [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder() < b->sortingOrder();
-  });
+  };
+  // Mostly in order already; the sort would take a buffer even then.
+  if (!std::is_sorted(canvases.begin(), canvases.end(), drawnEarlier)) {
+    std::stable_sort(canvases.begin(), canvases.end(), drawnEarlier);
+  }
 }
 
 }  // namespace
