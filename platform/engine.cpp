@@ -324,12 +324,26 @@ SceneObject* Engine::Find(std::string_view path) const {
 }
 
 std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
-  std::vector<SceneObject*> found;
-  for (auto& object : objects_) {
-    if (object->tag() == tag && object->activeInHierarchy() && !object->destroyRequested_) {
-      found.push_back(object.get());
+  const std::pair<uint64_t, uint64_t> version{objectsVersion_, tagsVersion_};
+  if (taggedVersion_ != version) {
+    tagged_.clear();
+    for (auto& object : objects_) {
+      if (!object->tag().empty()) tagged_.push_back(object.get());
     }
+    taggedVersion_ = version;
   }
+  std::vector<SceneObject*> found;
+  auto consider = [&](SceneObject* object) {
+    if (object->tag() == tag && object->activeInHierarchy() && !object->destroyRequested_) {
+      found.push_back(object);
+    }
+  };
+  // The untagged are not in the index.
+  if (tag.empty()) {
+    for (auto& object : objects_) consider(object.get());
+    return found;
+  }
+  for (SceneObject* object : tagged_) consider(object);
   return found;
 }
 

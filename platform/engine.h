@@ -105,6 +105,9 @@ class Engine {
   SceneObject* Find(std::string_view path) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   std::vector<SceneObject*> RootObjects() const;
+  // Changes whenever objects come or go, gain components or change parents: what was found by
+  // walking the hierarchy holds while it stays the same.
+  uint64_t HierarchyVersion() const { return objectsVersion_ + parentsVersion_; }
 
   // Scenes are data: assets/scenes/<name>.json. Loading replaces every object that is not
   // kept alive across loads; it happens at the end of the frame. A reload builds the active
@@ -154,6 +157,7 @@ class Engine {
   const std::vector<Updater>& Updaters() const;
   void NoteObjectsChanged() { ++objectsVersion_; }
   void NoteParentChanged() { ++parentsVersion_; }
+  void NoteTagChanged() { ++tagsVersion_; }
   void FlushDestroyed();
   void DestroyNow(SceneObject& root);
   struct SceneRequest {
@@ -184,6 +188,11 @@ class Engine {
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;
   mutable std::pair<uint64_t, uint64_t> rootsVersion_{~0ull, ~0ull};
+  // The objects that carry a tag, in creation order, kept until objects or tags change: a
+  // search by tag (asked every frame) looks at these few only.
+  mutable std::vector<SceneObject*> tagged_;
+  uint64_t tagsVersion_ = 0;
+  mutable std::pair<uint64_t, uint64_t> taggedVersion_{~0ull, ~0ull};
   RealtimeScheduler realtime_;
   std::shared_ptr<FrameThreadQueue> fromOtherThreads_ = std::make_shared<FrameThreadQueue>();
   SequenceRunner sequences_;

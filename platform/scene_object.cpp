@@ -4,12 +4,33 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask.h"
 
 namespace platform {
+namespace {
+
+uint8_t UiPartsOf(const Component& component) {
+  uint8_t parts = 0;
+  if (dynamic_cast<const ui::Graphic*>(&component)) parts |= kGraphicPart;
+  if (dynamic_cast<const ui::CanvasGroup*>(&component)) parts |= kCanvasGroupPart;
+  if (dynamic_cast<const ui::RectMask*>(&component)) parts |= kRectMaskPart;
+  if (dynamic_cast<const ui::Canvas*>(&component)) parts |= kCanvasPart;
+  return parts;
+}
+
+}  // namespace
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  if (engine_) engine_->NoteTagChanged();
+}
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_) {
@@ -63,6 +84,8 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::Attach(std::shared_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(component);
+  componentUiParts_.push_back(UiPartsOf(*component));
+  uiParts_ |= componentUiParts_.back();
   if (engine_) engine_->NoteObjectsChanged();
   if (live_ && activeInHierarchy()) Wake(*component);
 }

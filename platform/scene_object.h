@@ -2,6 +2,7 @@
 // An object of a scene: a name, a tag, a layer, an active switch, a place in the hierarchy, a
 // transform and its components. Objects are owned by the engine; hold them through Ref.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,16 @@ namespace platform {
 
 class Engine;
 
+// The kinds of component the interface walks ask about on every object of every frame and
+// every pointer move (the walks live in platform/ui). They are noted once, as a component is
+// attached, so that the walks neither cast nor allocate.
+enum UiPart : uint8_t {
+  kGraphicPart = 1 << 0,
+  kCanvasGroupPart = 1 << 1,
+  kRectMaskPart = 1 << 2,
+  kCanvasPart = 1 << 3,
+};
+
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
   explicit SceneObject(std::string name);
@@ -23,7 +34,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
@@ -78,6 +89,19 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
+  // Which interface parts the components carry, all together and one by one (in the order of
+  // components()).
+  uint8_t uiParts() const { return uiParts_; }
+  // Calls f(T*) for each component that is this part, in order, as GetComponents<T> would
+  // list them. T must be the part's class (or one of its bases).
+  template <typename T, typename F>
+  void ForEachUiPart(UiPart part, F&& f) const {
+    if (!(uiParts_ & part)) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      if (componentUiParts_[i] & part) f(static_cast<T*>(components_[i].get()));
+    }
+  }
+
   // Adds a component. On a live object it wakes and enables at once.
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
@@ -119,6 +143,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::vector<SceneObject*> children_;
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;
+  std::vector<uint8_t> componentUiParts_;  // one per component
+  uint8_t uiParts_ = 0;                    // all of componentUiParts_ together
 };
 
 }  // namespace platform

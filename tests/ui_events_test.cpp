@@ -192,6 +192,30 @@ TEST_F(UiEvents, HitsPassWhatDoesNotTakeThemAndHiddenObjectsAreNeverHit) {
   }
 }
 
+TEST_F(UiEvents, PartsAndCanvasesAddedAfterTheFirstHitsCountAtOnce) {
+  SceneObject& badge = Add("Badge", *pile_, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  EXPECT_EQ(TopmostAt(kOnPile), "Pile");
+  badge.AddComponent<Graphic>();
+  EXPECT_EQ(TopmostAt(kOnPile), "Badge");
+  pile_->AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
+  EXPECT_EQ(TopmostAt(kOnPile), "Background");
+
+  // The event system, which keeps the canvases it found, sees a canvas that came later.
+  input::InjectPress(kOnBackground);
+  engine_.RunFrame();
+  input::InjectRelease(kOnBackground);
+  engine_.RunFrame();
+  SceneObject& overlayRoot = engine_.CreateObject("OverlayRoot");
+  overlayRoot.AddComponent<platform::ui::Canvas>().SetSortingOrder(1);
+  Add("Overlay", overlayRoot, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+      .AddComponent<Graphic>();
+  input::InjectPress(kOnBackground);
+  engine_.RunFrame();
+  const auto* pointer = ui_.events().Pointer(0);
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(pointer->pointerCurrentRaycast.get(), overlayRoot.Find("Overlay"));
+}
+
 TEST_F(UiEvents, AGraphicsOwnHitTestDecidesInsideItsRectangle) {
   SceneObject& half =
       Add("Half", *root_, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
@@ -343,6 +367,14 @@ TEST_F(UiEvents, ShownInterfaceObjectsAreFoundByTag) {
   EXPECT_EQ(engine_.FindObjectsWithTag("Card").size(), 2u);
   card_->SetActive(false);
   EXPECT_EQ(engine_.FindObjectsWithTag("Card"), std::vector<SceneObject*>{pile_});
+  // Tags given, changed or taken away after a search are seen by the next one.
+  pile_->SetTag("Pile");
+  SceneObject& late = engine_.CreateObject("Late");
+  late.SetTag("Card");
+  EXPECT_EQ(engine_.FindObjectsWithTag("Card"), std::vector<SceneObject*>{&late});
+  EXPECT_EQ(engine_.FindObjectsWithTag("Pile"), std::vector<SceneObject*>{pile_});
+  late.SetTag("");
+  EXPECT_TRUE(engine_.FindObjectsWithTag("Card").empty());
 }
 
 }  // namespace

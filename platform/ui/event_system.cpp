@@ -44,7 +44,7 @@ void EventSystem::Process(const input::Event& event) {
       Deliver<ITextInputHandler>(selected_, [&](auto& h) { h.OnTextInput(event); });
       return;
     case input::EventKind::Wheel: {
-      auto hit = Raycast(engine_, event.position);
+      auto hit = Raycast(rootCanvases_.Current(engine_), event.position);
       Ref<SceneObject> target =
           RefTo(FindEventHandler<IScrollHandler>(hit ? hit->object : nullptr));
       Deliver<IScrollHandler>(target, [&](auto& h) { h.OnScroll(event.position, event.scroll); });
@@ -70,7 +70,7 @@ void EventSystem::Process(const input::Event& event) {
 }
 
 SceneObject* EventSystem::Hit(PointerEventData& data, glm::vec2 position) {
-  auto hit = Raycast(engine_, position);
+  auto hit = Raycast(rootCanvases_.Current(engine_), position);
   data.pointerCurrentRaycast = RefTo(hit ? hit->object : nullptr);
   if (!hit) return nullptr;
   if (hit->camera) data.eventCamera = hit->camera->gameObject().GetComponentRef<UiCamera>();

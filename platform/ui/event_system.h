@@ -10,6 +10,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/raycast.h"
+#include "platform/ui/ui_tree.h"
 
 namespace platform::ui {
 
@@ -44,6 +45,7 @@ class EventSystem {
   SceneObject* Hit(PointerEventData& data, glm::vec2 position);
 
   Engine& engine_;
+  RootCanvasList rootCanvases_;  // where hits are looked for
   float dragThreshold_ = kDragThresholdAtDensity1;
   std::map<int64_t, PointerEventData> pointers_;
   Ref<SceneObject> selected_;

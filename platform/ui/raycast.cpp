@@ -7,36 +7,55 @@
 
 namespace platform::ui {
 
-std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint) {
-  std::vector<RaycastHit> hits;
-  WalkCanvases(engine, [&](const UiNode& node) {
-    if (!node.blocksRaycasts) return;
+namespace {
+
+// Calls hit(const RaycastHit&) for every hit, bottommost first.
+template <typename Hit>
+void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint, Hit&& hit) {
+  WalkCanvasesForHits(rootCanvases, [&](const UiNode& node) {
+    if (!(node.object->uiParts() & kGraphicPart)) return;
     const UiCamera* camera = node.canvas->worldCamera();
     glm::vec2 world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
     if (node.clipped && !node.clip.Contains(world)) return;
     std::optional<glm::vec2> local;
     bool inverted = false;
-    for (Graphic* graphic : node.object->GetComponents<Graphic>()) {
-      if (!graphic->enabled() || !graphic->raycastTarget()) continue;
+    bool done = false;
+    node.object->ForEachUiPart<Graphic>(kGraphicPart, [&](Graphic* graphic) {
+      if (done || !graphic->enabled() || !graphic->raycastTarget()) return;
       if (!inverted) {
         inverted = true;
         if (auto inverse = Affine2::From(node.world).Inverse()) local = inverse->Apply(world);
       }
-      if (!local || !node.rect.Contains(*local)) return;
-      if (graphic->HitTest(screenPoint, camera)) {
-        hits.push_back(RaycastHit{node.object, graphic, camera});
-        break;  // one hit per object
+      if (!local || !node.rect.Contains(*local)) {
+        done = true;
+        return;
       }
-    }
+      if (graphic->HitTest(screenPoint, camera)) {
+        hit(RaycastHit{node.object, graphic, camera});
+        done = true;  // one hit per object
+      }
+    });
   });
+}
+
+}  // namespace
+
+std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint) {
+  std::vector<RaycastHit> hits;
+  ForEachHit(RootCanvases(engine), screenPoint,
+             [&](const RaycastHit& hit) { hits.push_back(hit); });
   std::reverse(hits.begin(), hits.end());
   return hits;
 }
 
 std::optional<RaycastHit> Raycast(const Engine& engine, glm::vec2 screenPoint) {
-  auto hits = RaycastAll(engine, screenPoint);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  return Raycast(RootCanvases(engine), screenPoint);
+}
+
+std::optional<RaycastHit> Raycast(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint) {
+  std::optional<RaycastHit> topmost;
+  ForEachHit(rootCanvases, screenPoint, [&](const RaycastHit& hit) { topmost = hit; });
+  return topmost;
 }
 
 }  // namespace platform::ui

@@ -12,6 +12,8 @@
 
 namespace platform::ui {
 
+class Canvas;
+
 struct RaycastHit {
   SceneObject* object = nullptr;
   Graphic* graphic = nullptr;
@@ -22,5 +24,7 @@ struct RaycastHit {
 std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint);
 // The topmost hit.
 std::optional<RaycastHit> Raycast(const Engine& engine, glm::vec2 screenPoint);
+// The same over root canvases already found, in draw order (RootCanvases, RootCanvasList).
+std::optional<RaycastHit> Raycast(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint);
 
 }  // namespace platform::ui

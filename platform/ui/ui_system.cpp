@@ -78,7 +78,7 @@ double UiSystem::StillSeconds(double elapsed) const {
 
 void UiSystem::FitCanvases() {
   glm::vec2 pixels(screen::Current().pixels);
-  for (Canvas* canvas : RootCanvases(engine_)) canvas->Fit(pixels);
+  for (Canvas* canvas : rootCanvases_.Current(engine_)) canvas->Fit(pixels);
 }
 
 void UiSystem::RunInput() {

@@ -15,6 +15,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_tree.h"
 
 namespace platform::video {
 class Display;
@@ -54,6 +55,7 @@ class UiSystem {
   Engine& engine_;
   EventSystem events_;
   std::unique_ptr<video::Display> display_;
+  RootCanvasList rootCanvases_;
   uint64_t frameStartTicks_ = 0;
   UiSystem* previous_ = nullptr;
 };

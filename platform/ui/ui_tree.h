@@ -44,8 +44,21 @@ inline Rect WorldBounds(const glm::mat4& world, const Rect& rect) {
 // The enabled canvases on shown objects at the scene root, in draw order.
 std::vector<Canvas*> RootCanvases(const Engine& engine);
 
+// The same, for a caller that asks every frame: the roots that carry a canvas are looked for
+// again only when the hierarchy changed.
+class RootCanvasList {
+ public:
+  const std::vector<Canvas*>& Current(const Engine& engine);
+
+ private:
+  uint64_t version_ = ~0ull;
+  std::vector<SceneObject*> roots_;  // those with a canvas
+  std::vector<Canvas*> canvases_;
+};
+
 namespace detail {
-template <typename Visit>
+// kHitsOnly: the walk of hit testing, which meets only the objects that take hits.
+template <bool kHitsOnly, typename Visit>
 void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parentWorld,
               const Rect& parentRect, float alpha, bool blocks, bool clipped, const Rect& clip,
               Visit& visit) {
@@ -59,27 +72,30 @@ void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parent
               blocks,
               clipped,
               clip};
-  for (auto* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->enabled()) continue;
+  object.ForEachUiPart<CanvasGroup>(kCanvasGroupPart, [&](const CanvasGroup* group) {
+    if (!group->enabled()) return;
     node.alpha *= group->alpha();
     node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts();
-  }
+  });
+  // Nothing at or under an object that lets hits pass can be hit.
+  if (kHitsOnly && !node.blocksRaycasts) return;
   visit(node);
   // A mask clips its children, not its own graphic (its frame or background).
   bool childrenClipped = clipped;
   Rect childClip = clip;
-  for (auto* mask : object.GetComponents<RectMask>()) {
-    if (!mask->enabled()) continue;
+  bool masked = false;
+  object.ForEachUiPart<RectMask>(kRectMaskPart, [&](const RectMask* mask) {
+    if (masked || !mask->enabled()) return;
+    masked = true;
     Rect bounds = WorldBounds(node.world, node.rect);
     childClip =
         clipped ? Rect{glm::max(clip.min, bounds.min), glm::min(clip.max, bounds.max)} : bounds;
     childClip.max = glm::max(childClip.max, childClip.min);
     childrenClipped = true;
-    break;
-  }
+  });
   for (auto* child : object.children()) {
-    WalkNode(*child, canvas, node.world, node.rect, node.alpha, node.blocksRaycasts,
-             childrenClipped, childClip, visit);
+    WalkNode<kHitsOnly>(*child, canvas, node.world, node.rect, node.alpha, node.blocksRaycasts,
+                        childrenClipped, childClip, visit);
   }
 }
 }  // namespace detail
@@ -89,7 +105,19 @@ template <typename Visit>
 void WalkCanvases(const Engine& engine, Visit&& visit) {
   for (Canvas* canvas : RootCanvases(engine)) {
     SceneObject& root = canvas->gameObject();
-    detail::WalkNode(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, false, Rect{}, visit);
+    detail::WalkNode<false>(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, false, Rect{},
+                            visit);
+  }
+}
+
+// The same walk, leaving out the objects that let hits pass (blocksRaycasts false) and all
+// under them.
+template <typename Visit>
+void WalkCanvasesForHits(const std::vector<Canvas*>& rootCanvases, Visit&& visit) {
+  for (Canvas* canvas : rootCanvases) {
+    SceneObject& root = canvas->gameObject();
+    detail::WalkNode<true>(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, false, Rect{},
+                           visit);
   }
 }
 
