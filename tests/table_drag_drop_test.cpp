@@ -72,15 +72,7 @@ class DragDropTest : public test_support::MatchFixture {
   // Play has started; the computer sits still. Pile 0 takes the local player's first card
   // (same count), nothing takes the other two until that first card lies on pile 0.
   void StartPlay() {
-    Fenzo::PlayerPreferences::SaveLocalPlayerProfile("Ann", 0);
-    Fenzo::PlayerPreferences::SaveAIProfile("Bot", "Male", 0);
-    LoadMatch();
-    RunUntilInGame();
-    computer().CancelAllTasks();
-    SetTop(0, MakeCard("Blue Four Star"));
-    SetTop(1, MakeCard("Green Three Veg"));
-    SetCards(local(), MakeCards({"Red Four Moon", "Yellow One Drop", "Red Two Bolt"}),
-             local().drawPile());
+    StartPlayWhereTheFirstCardFitsPileZero();
     audio_->Clear();
   }
 

@@ -34,15 +34,7 @@ class DragFeelTest : public test_support::MatchFixture,
 };
 
 TEST_P(DragFeelTest, TheLiftAndTheTargetLookAreGoneHoweverTheDragEnds) {
-  Fenzo::PlayerPreferences::SaveLocalPlayerProfile("Ann", 0);
-  Fenzo::PlayerPreferences::SaveAIProfile("Bot", "Male", 0);
-  LoadMatch();
-  RunUntilInGame();
-  computer().CancelAllTasks();
-  SetTop(0, MakeCard("Blue Four Star"));
-  SetTop(1, MakeCard("Green Three Veg"));
-  SetCards(local(), MakeCards({"Red Four Moon", "Yellow One Drop", "Red Two Bolt"}),
-           local().drawPile());
+  StartPlayWhereTheFirstCardFitsPileZero();
   Fenzo::UICard& card = *seat(0).hand().at(0);
   const glm::vec3 rest = card.rect()->transform().localScale;
   const glm::vec2 from = ScreenPointOf(*card.rect());

@@ -35,15 +35,7 @@ class DropAnswerTest : public test_support::MatchFixture {
   // In play, the computer idle; the local hand's first card (Red Four Moon) fits pile 0 (Blue
   // Four Star) and not pile 1 (Green Three Veg).
   void SetUpTable() {
-    Fenzo::PlayerPreferences::SaveLocalPlayerProfile("Ann", 0);
-    Fenzo::PlayerPreferences::SaveAIProfile("Bot", "Male", 0);
-    LoadMatch();
-    RunUntilInGame();
-    computer().CancelAllTasks();
-    SetTop(0, MakeCard("Blue Four Star"));
-    SetTop(1, MakeCard("Green Three Veg"));
-    SetCards(local(), MakeCards({"Red Four Moon", "Yellow One Drop", "Red Two Bolt"}),
-             local().drawPile());
+    StartPlayWhereTheFirstCardFitsPileZero();
     card_ = seat(0).hand().at(0).get();
     restScale_ = card_->rect()->transform().localScale;
     restRotation_ = card_->rect()->transform().localRotation;

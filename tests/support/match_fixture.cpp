@@ -8,9 +8,9 @@
 #include "core/game.h"
 #include "core/game_components.h"
 #include "home/player_preferences.h"
+#include "platform/app_presence.h"
 #include "platform/assets.h"
 #include "platform/kv_store.h"
-#include "platform/app_presence.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_camera.h"
@@ -159,6 +159,18 @@ Fenzo::FenzoGame& MatchFixture::game() const {
 
 double MatchFixture::Now() const {
   return platform::NanosToSeconds(engine_->Time().realNanos);
+}
+
+void MatchFixture::StartPlayWhereTheFirstCardFitsPileZero() {
+  Fenzo::PlayerPreferences::SaveLocalPlayerProfile("Ann", 0);
+  Fenzo::PlayerPreferences::SaveAIProfile("Bot", "Male", 0);
+  LoadMatch();
+  RunUntilInGame();
+  computer().CancelAllTasks();
+  SetTop(0, MakeCard("Blue Four Star"));
+  SetTop(1, MakeCard("Green Three Veg"));
+  SetCards(local(), MakeCards({"Red Four Moon", "Yellow One Drop", "Red Two Bolt"}),
+           local().drawPile());
 }
 
 void MatchFixture::RunFrame() {

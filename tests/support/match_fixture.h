@@ -84,6 +84,10 @@ class MatchFixture : public ::testing::Test {
   void RunUntilOpeningCardsLanded();
   // Runs until the countdown has started play; answers the time it did (StartPlaying).
   double RunUntilInGame();
+  // Play under way with the computer idle: the local hand is Red Four Moon, Yellow One Drop,
+  // Red Two Bolt; pile 0 shows Blue Four Star (the first card fits it), pile 1 Green Three Veg
+  // (nothing in the hand fits it).
+  void StartPlayWhereTheFirstCardFitsPileZero();
   // Stops the countdown: the test starts play itself.
   void StopCountdown() { game().StopAllSequences(); }
 
