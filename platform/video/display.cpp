@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -51,13 +52,17 @@ struct GlQuestion {
   uint64_t key = 0;
   std::optional<GlVerdict> known;
   std::optional<GlProbe> probe;
+  uint64_t probeStartTicks = 0;
   std::string source;  // where the answer came from, for the log
 };
 
 // The probe needs about a tenth of a second; a slow driver's first start may take far longer.
+// Meanwhile the window draws in software, looking for the answer every frame and at least this
+// often while the screen is still.
 constexpr double kProbeSeconds = 10.0;
+constexpr double kProbeLookSeconds = 0.05;
 
-GlQuestion AskAboutGl() {
+GlQuestion AskAboutGl(const DisplayOptions& options) {
   GlQuestion question;
 #if !defined(__ANDROID__)
   const std::filesystem::path folder = PreferenceFolder();
@@ -69,11 +74,22 @@ GlQuestion AskAboutGl() {
   if (question.known) {
     question.source = "known from an earlier start";
   } else {
-    question.probe = GlProbe::Start(GlProbe::BesideThisProgram());
+    question.probe = GlProbe::Start(options.glProbeProgram.empty() ? GlProbe::BesideThisProgram()
+                                                                   : options.glProbeProgram);
+    question.probeStartTicks = SDL_GetTicks64();
     question.source = "asked of fenzo-gl-probe";
   }
+#else
+  (void)options;
 #endif
   return question;
+}
+
+void LogSoftwareVerdict(const GlQuestion& gl) {
+  log::Write("No hardware renderer, drawing in software: " +
+             std::string(*gl.known == GlVerdict::Software ? "OpenGL runs in software here"
+                                                          : "no OpenGL renderer here") +
+             " (" + gl.source + ")");
 }
 
 }  // namespace
@@ -85,10 +101,7 @@ struct Display::Impl {
     // most likely have.
     if (sprites) sprites->SaveUnsaved();
     // Textures before their renderer, fonts before the font library, the window last.
-    texts.reset();
-    clips.reset();
-    sprites.reset();
-    if (white.texture) SDL_DestroyTexture(white.texture);
+    DropTextures();
     fonts.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -96,7 +109,12 @@ struct Display::Impl {
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool CreateRenderer(const DisplayOptions& options, GlQuestion& gl);
+  bool CreateRenderer(const DisplayOptions& options);
+  void FinishRenderer();
+  bool MakeTextures();
+  void DropTextures();
+  void LookAtGlProbe();
+  void SwitchToHardware();
   void UpdateSize();
   void Render(const std::vector<DrawItem>& items);
 
@@ -105,6 +123,9 @@ struct Display::Impl {
   bool ttfStarted = false;
   bool software = false;
   bool vsync = false;
+  bool vsyncAsked = false;
+  int rasterThreads = 0;
+  GlQuestion gl;  // a probe's answer is looked for while drawing in software
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FontCache> fonts;
@@ -133,7 +154,7 @@ struct Display::Impl {
   bool woken = false;
 };
 
-bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl) {
+bool Display::Impl::CreateRenderer(const DisplayOptions& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   auto createWindow = [&] {
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -143,16 +164,11 @@ bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl
   const RendererChoice choice = ChoiceOf(options);
   software = choice == RendererChoice::Software;
   if (!software && choice == RendererChoice::Automatic) {
-    if (gl.probe) {
-      gl.known = gl.probe->Wait(kProbeSeconds);
-      gl.probe.reset();
-      if (gl.known && !gl.verdictFile.empty()) WriteGlVerdict(gl.verdictFile, gl.key, *gl.known);
-    }
+    // The first frame does not wait for the probe: it is drawn in software, and the window
+    // moves to the graphics device if the probe finds one (LookAtGlProbe).
+    if (gl.probe) software = true;
     if (gl.known && *gl.known != GlVerdict::Hardware) {
-      log::Write("No hardware renderer, drawing in software: " +
-                 std::string(*gl.known == GlVerdict::Software ? "OpenGL runs in software here"
-                                                              : "no OpenGL renderer here") +
-                 " (" + gl.source + ")");
+      LogSoftwareVerdict(gl);
       software = true;
     }
   }
@@ -188,12 +204,99 @@ bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return false;
   }
+  FinishRenderer();
+  return true;
+}
+
+void Display::Impl::FinishRenderer() {
   SDL_RendererInfo info;
   // SDL's software renderer reports vsync but presents at once.
   vsync = !software && SDL_GetRendererInfo(renderer, &info) == 0 &&
           (info.flags & SDL_RENDERER_PRESENTVSYNC);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+// Every texture belongs to its renderer: the caches and the white quad are made with it.
+bool Display::Impl::MakeTextures() {
+  sprites = std::make_unique<SpriteCache>(renderer, SpriteBudgetFor(pixels), rasterFiles.get(),
+                                          rasterThreads);
+  texts = std::make_unique<TextCache>(renderer, *fonts);
+  clips = std::make_unique<ClipCache>(renderer);
+  white.texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!white.texture) {
+    log::Write(std::string("No texture: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 whitePixel = 0xFFFFFFFFu;
+  SDL_UpdateTexture(white.texture, nullptr, &whitePixel, 4);
+  SDL_SetTextureBlendMode(white.texture, SDL_BLENDMODE_BLEND);
+  white.serial = NextTextureSerial();
+  white.size = {1, 1};
+  white.opaque = true;
   return true;
+}
+
+void Display::Impl::DropTextures() {
+  texts.reset();
+  clips.reset();
+  sprites.reset();
+  if (white.texture) SDL_DestroyTexture(white.texture);
+  white = {};
+  // The lists name the textures just destroyed.
+  drawn.clear();
+  building.clear();
+  lastSizes.clear();
+  sizes.clear();
+}
+
+void Display::Impl::LookAtGlProbe() {
+  std::optional<GlVerdict> answer = gl.probe->Poll();
+  if (!gl.probe->finished()) {
+    if (SDL_GetTicks64() - gl.probeStartTicks < static_cast<uint64_t>(kProbeSeconds * 1000)) {
+      return;
+    }
+    gl.probe.reset();  // stopped: the next start asks again
+    log::Write("No hardware renderer, drawing in software: fenzo-gl-probe gave no answer in time");
+    return;
+  }
+  gl.probe.reset();
+  gl.known = answer;
+  if (!answer) {
+    log::Write("No hardware renderer, drawing in software: fenzo-gl-probe gave no answer");
+    return;
+  }
+  if (!gl.verdictFile.empty()) WriteGlVerdict(gl.verdictFile, gl.key, *answer);
+  if (*answer == GlVerdict::Hardware) {
+    SwitchToHardware();
+  } else {
+    LogSoftwareVerdict(gl);
+  }
+}
+
+// The window was drawn in software while the probe looked; it found a graphics device. SDL
+// makes the window again for OpenGL when the renderer asks for it.
+void Display::Impl::SwitchToHardware() {
+  DropTextures();
+  SDL_DestroyRenderer(renderer);
+  renderer = SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | (vsyncAsked ? SDL_RENDERER_PRESENTVSYNC : 0));
+  software = renderer == nullptr;
+  if (!renderer) {
+    log::Write(std::string("No hardware renderer, drawing in software: ") + SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer || !MakeTextures()) {
+    log::Write(std::string("No renderer: ") + SDL_GetError());
+    return;
+  }
+  FinishRenderer();
+  UpdateSize();
+  mustDraw = true;
+  if (!software) {
+    log::Write(std::string("Display: hardware renderer") + (vsync ? " with vsync" : "") +
+               " (fenzo-gl-probe found a graphics device)");
+  }
 }
 
 void Display::Impl::UpdateSize() {
@@ -261,8 +364,9 @@ std::optional<std::string> WhyNoWindow() {
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   auto impl = std::make_unique<Impl>();
-  GlQuestion gl;
-  if (ChoiceOf(options) == RendererChoice::Automatic) gl = AskAboutGl();
+  if (ChoiceOf(options) == RendererChoice::Automatic) impl->gl = AskAboutGl(options);
+  impl->vsyncAsked = options.vsync;
+  impl->rasterThreads = options.rasterThreads;
   impl->offscreen = options.backend == Backend::Offscreen;
   if (options.backend == Backend::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Fingers arrive as touches only, the mouse as the mouse only; Android's back button as a key.
@@ -291,7 +395,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->ttfStarted = true;
-  if (!impl->CreateRenderer(options, gl)) {
+  if (!impl->CreateRenderer(options)) {
     log::Write(std::string("No window: ") + SDL_GetError());
     return nullptr;
   }
@@ -300,22 +404,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
   }
-  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, SpriteBudgetFor(options.size),
-                                                impl->rasterFiles.get(), options.rasterThreads);
-  impl->texts = std::make_unique<TextCache>(impl->renderer, *impl->fonts);
-  impl->clips = std::make_unique<ClipCache>(impl->renderer);
-  impl->white.texture =
-      SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-  if (!impl->white.texture) {
-    log::Write(std::string("No texture: ") + SDL_GetError());
-    return nullptr;
-  }
-  Uint32 whitePixel = 0xFFFFFFFFu;
-  SDL_UpdateTexture(impl->white.texture, nullptr, &whitePixel, 4);
-  SDL_SetTextureBlendMode(impl->white.texture, SDL_BLENDMODE_BLEND);
-  impl->white.serial = NextTextureSerial();
-  impl->white.size = {1, 1};
-  impl->white.opaque = true;
+  impl->pixels = options.size;  // the budget's first guess; UpdateSize knows
+  if (!impl->MakeTextures()) return nullptr;
   impl->UpdateSize();
   log::Write("Display (" + videoDriver + "): " + std::to_string(impl->pixels.x) + "x" +
              std::to_string(impl->pixels.y) + " pixels, " +
@@ -336,6 +426,9 @@ float Display::density() const {
 }
 bool Display::software() const {
   return impl_->software;
+}
+bool Display::choosingRenderer() const {
+  return impl_->gl.probe.has_value();
 }
 bool Display::vsync() const {
   return impl_->vsync;
@@ -410,6 +503,8 @@ void Display::PollEvents(Engine& engine) {
 
 bool Display::Draw(const Engine& engine) {
   Impl& d = *impl_;
+  if (d.gl.probe) d.LookAtGlProbe();
+  if (!d.renderer) return false;
   ++d.frame;
   d.sizes.clear();
   DrawContext context{*d.sprites, *d.texts, *d.clips,    d.white,
@@ -502,6 +597,8 @@ void Display::Resize(glm::ivec2 size) {
 }
 
 void Display::WaitForInput(double seconds) {
+  // A probe's answer is not an event: it is looked for between frames.
+  if (impl_->gl.probe) seconds = std::min(seconds, kProbeLookSeconds);
   int ms = static_cast<int>(seconds * 1000.0);
   if (ms <= 0) return;
   // A window's video driver sleeps until input or the timeout; the offscreen driver has no
