@@ -507,8 +507,8 @@ bool Display::Draw(const Engine& engine) {
   if (!d.renderer) return false;
   ++d.frame;
   d.sizes.clear();
-  DrawContext context{*d.sprites, *d.texts, *d.clips,    d.white,
-                      d.pixels.y, d.frame,  d.lastSizes, d.sizes};
+  DrawContext context{*d.sprites, *d.texts,    *d.clips, d.white,   d.pixels.y,
+                      d.frame,    d.lastSizes, d.sizes,  d.pixels.x};
   d.sprites->GatherMisses();
   BuildDrawList(engine, context, d.building);
   if (d.sprites->MakeGathered()) {

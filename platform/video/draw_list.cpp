@@ -316,14 +316,18 @@ void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawI
     }
     if (node.clipped) ApplyClip(node.clip, context.screenHeight, first, out);
   });
-  CullHidden(out);
+  CullHidden(out, {context.screenWidth, context.screenHeight});
 }
 
-void CullHidden(std::vector<DrawItem>& items) {
+void CullHidden(std::vector<DrawItem>& items, glm::ivec2 screen) {
   std::vector<bool> hidden(items.size(), false);
+  const SDL_Rect whole{0, 0, screen.x, screen.y};
   for (size_t i = 0; i < items.size(); ++i) {
     SDL_Rect bounds = Bounds(items[i]);
     if (items[i].clipped) bounds = Intersection(bounds, items[i].clip);
+    // Nothing is painted off the screen: a quad's spare pixel beyond its edge is no reason to
+    // draw it under a picture that fills the screen.
+    if (screen.x > 0 && screen.y > 0) bounds = Intersection(bounds, whole);
     for (size_t j = i + 1; j < items.size() && !hidden[i]; ++j) {
       hidden[i] = Hides(items[j], items[i], bounds);
     }
