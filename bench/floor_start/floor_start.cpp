@@ -4,10 +4,10 @@
 // output, as the game's --exit-after-first-frame probe does. What the game needs beyond this is
 // its own.
 //
-// The frame paints about what the game's splash frame does: some three screens of opaque pixels
-// copied (the home screen's backdrop and the splash's over it) and nearly two blended (a shade
-// over the whole screen, three large translucent pictures). The pictures are BMP files, which
-// SDL reads alone, written once beforehand by --make-pictures (not timed).
+// The frame paints about what the game's splash frame does: one screen of opaque pixels copied
+// (a backdrop) and 0.84 of a screen blended (three large translucent pictures over it). The
+// pictures are BMP files, which SDL reads alone, written once beforehand by --make-pictures
+// (not timed).
 // Usage: fenzo_floor_start [--offscreen] [--pictures DIR] WxH
 //        fenzo_floor_start --make-pictures DIR WxH
 
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kBackdropLayers = 3;
 constexpr int kEmblems = 3;
 // An emblem's share of the screen's width and height: three of them blend 0.84 screens.
 constexpr float kEmblemWidth = 0.42f;
@@ -66,14 +65,6 @@ bool MakePictures(const std::string& folder, int width, int height) {
       Picture(width, height,
               [](float, float y) { return Argb(1.0f, 0.10f, 0.35f + 0.15f * (1 - y), 0.30f); }),
       PicturePath(folder, "backdrop"));
-  const bool shade = Save(Picture(width, height,
-                                  [](float x, float y) {
-                                    const float dx = x - 0.5f, dy = y - 0.45f;
-                                    const float edge =
-                                        std::min(1.0f, std::sqrt(dx * dx + dy * dy) * 1.6f);
-                                    return Argb(0.15f + 0.6f * edge, 0.0f, 0.05f, 0.03f);
-                                  }),
-                          PicturePath(folder, "shade"));
   const int emblemW = std::max(1, static_cast<int>(width * kEmblemWidth));
   const int emblemH = std::max(1, static_cast<int>(height * kEmblemHeight));
   const bool emblem = Save(Picture(emblemW, emblemH,
@@ -88,7 +79,7 @@ bool MakePictures(const std::string& folder, int width, int height) {
                                                  : Argb(alpha * 0.9f, 0.97f, 0.95f, 0.90f);
                                    }),
                            PicturePath(folder, "emblem"));
-  return backdrop && shade && emblem;
+  return backdrop && emblem;
 }
 
 SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path, SDL_BlendMode blend) {
@@ -132,20 +123,17 @@ int main(int argc, char** argv) {
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!renderer) return 1;
   SDL_Texture* backdrop = nullptr;
-  SDL_Texture* shade = nullptr;
   SDL_Texture* emblem = nullptr;
   if (!pictures.empty()) {
     backdrop = Load(renderer, PicturePath(pictures, "backdrop"), SDL_BLENDMODE_NONE);
-    shade = Load(renderer, PicturePath(pictures, "shade"), SDL_BLENDMODE_BLEND);
     emblem = Load(renderer, PicturePath(pictures, "emblem"), SDL_BLENDMODE_BLEND);
-    if (!backdrop || !shade || !emblem) return 1;
+    if (!backdrop || !emblem) return 1;
   }
   int pixelsW = width;
   int pixelsH = height;
   SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
   if (backdrop) {
-    for (int i = 0; i < kBackdropLayers; ++i) SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
-    SDL_RenderCopy(renderer, shade, nullptr, nullptr);
+    SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
     int w = 0;
     int h = 0;
     SDL_QueryTexture(emblem, nullptr, nullptr, &w, &h);
