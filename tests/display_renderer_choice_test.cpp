@@ -31,6 +31,21 @@ struct Case {
   std::optional<video::GlVerdict> kept;
 };
 
+// The stand-in answers only once the test lets it (the gate file exists).
+fs::path GatedProbe(const test_support::ScratchDir& dir, const std::string& answer) {
+  const fs::path probe = dir / "probe";
+  std::ofstream(probe) << "#!/bin/sh\nwhile [ ! -e '" << (dir / "go").string()
+                       << "' ]; do sleep 0.01; done\n"
+                       << answer << "\n";
+  chmod(probe.c_str(), 0755);
+  return probe;
+}
+
+std::optional<video::GlVerdict> KeptVerdict(const test_support::ScratchDir& dir) {
+  const fs::path kept = dir / "data" / "FenzoStudio" / "Fenzo" / "gl-verdict";
+  return video::ReadGlVerdict(kept, video::GlDriverKey(video::GlDriverIdentity()));
+}
+
 TEST(DisplayRendererChoice, FirstFrameDoesNotWaitForTheProbe) {
   const Case cases[] = {
       {"echo hardware", false, video::GlVerdict::Hardware},
@@ -44,13 +59,7 @@ TEST(DisplayRendererChoice, FirstFrameDoesNotWaitForTheProbe) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     ScopedEnv data("XDG_DATA_HOME", (dir / "data").string());
     ScopedEnv renderer("FENZO_RENDERER", "");
-    // The stand-in answers only once the test lets it: the first frame is drawn before.
-    const fs::path gate = dir / "go";
-    const fs::path probe = dir / "probe";
-    std::ofstream(probe) << "#!/bin/sh\nwhile [ ! -e '" << gate.string()
-                         << "' ]; do sleep 0.01; done\n"
-                         << c.probe << "\n";
-    chmod(probe.c_str(), 0755);
+    const fs::path probe = GatedProbe(dir, c.probe);
 
     auto display = video::Display::Open(
         {.backend = video::Backend::Window, .size = {64, 64}, .glProbeProgram = probe});
@@ -61,7 +70,7 @@ TEST(DisplayRendererChoice, FirstFrameDoesNotWaitForTheProbe) {
     EXPECT_TRUE(display->Draw(engine));
     EXPECT_TRUE(display->choosingRenderer());
 
-    std::ofstream(gate) << "";
+    std::ofstream(dir / "go") << "";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (display->choosingRenderer() && std::chrono::steady_clock::now() < deadline) {
       display->WaitForInput(0.01);
@@ -72,9 +81,25 @@ TEST(DisplayRendererChoice, FirstFrameDoesNotWaitForTheProbe) {
     EXPECT_EQ(display->rendererName(), c.software ? "software" : "opengl");
     EXPECT_EQ(display->pixelSize(), glm::ivec2(64, 64));
     EXPECT_EQ(display->ReadFrame().size(), 64u * 64u);  // the new renderer draws
-    const fs::path kept = dir / "data" / "FenzoStudio" / "Fenzo" / "gl-verdict";
-    EXPECT_EQ(video::ReadGlVerdict(kept, video::GlDriverKey(video::GlDriverIdentity())), c.kept);
+    EXPECT_EQ(KeptVerdict(dir), c.kept);
   }
+}
+
+TEST(DisplayRendererChoice, RunEndingBeforeTheAnswerStillKeepsIt) {
+  test_support::ScratchDir dir;
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  ScopedEnv data("XDG_DATA_HOME", (dir / "data").string());
+  ScopedEnv renderer("FENZO_RENDERER", "");
+  auto display = video::Display::Open({.backend = video::Backend::Window,
+                                       .size = {64, 64},
+                                       .glProbeProgram = GatedProbe(dir, "echo software")});
+  ASSERT_TRUE(display);
+  platform::Engine engine;
+  EXPECT_TRUE(display->Draw(engine));
+  EXPECT_TRUE(display->choosingRenderer());
+  std::ofstream(dir / "go") << "";
+  display.reset();
+  EXPECT_EQ(KeptVerdict(dir), video::GlVerdict::Software);
 }
 
 }  // namespace

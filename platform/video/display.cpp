@@ -107,6 +107,7 @@ struct Display::Impl {
     if (window) SDL_DestroyWindow(window);
     if (ttfStarted) TTF_Quit();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    KeepLateGlAnswer();
   }
 
   bool CreateRenderer(const DisplayOptions& options);
@@ -114,6 +115,7 @@ struct Display::Impl {
   bool MakeTextures();
   void DropTextures();
   void LookAtGlProbe();
+  void KeepLateGlAnswer();
   void SwitchToHardware();
   void UpdateSize();
   void Render(const std::vector<DrawItem>& items);
@@ -272,6 +274,16 @@ void Display::Impl::LookAtGlProbe() {
   } else {
     LogSoftwareVerdict(gl);
   }
+}
+
+// A run that ends before the probe answered (closed at once, or a start-up benchmark) still
+// waits for the answer, with the window gone, so that the next start knows it.
+void Display::Impl::KeepLateGlAnswer() {
+  if (!gl.probe || gl.verdictFile.empty()) return;
+  const double spent = static_cast<double>(SDL_GetTicks64() - gl.probeStartTicks) / 1000.0;
+  std::optional<GlVerdict> answer = gl.probe->Wait(std::max(kProbeSeconds - spent, 0.0));
+  gl.probe.reset();
+  if (answer) WriteGlVerdict(gl.verdictFile, gl.key, *answer);
 }
 
 // The window was drawn in software while the probe looked; it found a graphics device. SDL
