@@ -521,6 +521,9 @@ bool Display::Draw(const Engine& engine) {
   d.sizes.clear();
   DrawContext context{*d.sprites, *d.texts,    *d.clips, d.white,   d.pixels.y,
                       d.frame,    d.lastSizes, d.sizes,  d.pixels.x};
+  // The first frame shows only what shows; the next one, not presented when it is the same,
+  // makes what lies hidden (the home screen under the splash).
+  context.skipCovered = d.framesDrawn == 0;
   d.sprites->GatherMisses();
   BuildDrawList(engine, context, d.building);
   if (d.sprites->MakeGathered()) {

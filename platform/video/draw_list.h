@@ -61,6 +61,10 @@ struct DrawContext {
   const DrawnSizes& lastSizes;
   DrawnSizes& sizes;    // filled for this frame
   int screenWidth = 0;  // 0: quads are not cut to the screen when hidden ones are left out
+  // What lies under a plain opaque fill of the whole screen is not even walked: its pictures
+  // and texts are not made (a display's first frame, the splash over the home screen, need
+  // not wait for them). The list is the same either way.
+  bool skipCovered = false;
 };
 
 // Leaves out the quads that later ones hide: those inside a later quad's opaque cover, and
