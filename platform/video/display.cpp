@@ -51,9 +51,14 @@ struct GlQuestion {
   std::filesystem::path verdictFile;
   uint64_t key = 0;
   std::optional<GlVerdict> known;
+  // The probe to ask once the first frame is shown (it would slow that frame down: the display
+  // server serves it too), then the probe being asked.
+  std::filesystem::path probeProgram;
   std::optional<GlProbe> probe;
   uint64_t probeStartTicks = 0;
   std::string source;  // where the answer came from, for the log
+
+  bool asking() const { return probe || !probeProgram.empty(); }
 };
 
 // The probe needs about a tenth of a second; a slow driver's first start may take far longer.
@@ -74,9 +79,9 @@ GlQuestion AskAboutGl(const DisplayOptions& options) {
   if (question.known) {
     question.source = "known from an earlier start";
   } else {
-    question.probe = GlProbe::Start(options.glProbeProgram.empty() ? GlProbe::BesideThisProgram()
-                                                                   : options.glProbeProgram);
-    question.probeStartTicks = SDL_GetTicks64();
+    std::filesystem::path program =
+        options.glProbeProgram.empty() ? GlProbe::BesideThisProgram() : options.glProbeProgram;
+    if (GlProbe::Startable(program)) question.probeProgram = std::move(program);
     question.source = "asked of fenzo-gl-probe";
   }
 #else
@@ -114,6 +119,7 @@ struct Display::Impl {
   void FinishRenderer();
   bool MakeTextures();
   void DropTextures();
+  void StartGlProbe();
   void LookAtGlProbe();
   void KeepLateGlAnswer();
   void SwitchToHardware();
@@ -168,7 +174,7 @@ bool Display::Impl::CreateRenderer(const DisplayOptions& options) {
   if (!software && choice == RendererChoice::Automatic) {
     // The first frame does not wait for the probe: it is drawn in software, and the window
     // moves to the graphics device if the probe finds one (LookAtGlProbe).
-    if (gl.probe) software = true;
+    if (gl.asking()) software = true;
     if (gl.known && *gl.known != GlVerdict::Hardware) {
       LogSoftwareVerdict(gl);
       software = true;
@@ -250,6 +256,14 @@ void Display::Impl::DropTextures() {
   building.clear();
   lastSizes.clear();
   sizes.clear();
+}
+
+void Display::Impl::StartGlProbe() {
+  gl.probe = GlProbe::Start(gl.probeProgram);
+  gl.probeProgram.clear();
+  gl.probeStartTicks = SDL_GetTicks64();
+  if (!gl.probe)
+    log::Write("No hardware renderer, drawing in software: fenzo-gl-probe did not start");
 }
 
 void Display::Impl::LookAtGlProbe() {
@@ -440,7 +454,7 @@ bool Display::software() const {
   return impl_->software;
 }
 bool Display::choosingRenderer() const {
-  return impl_->gl.probe.has_value();
+  return impl_->gl.asking();
 }
 bool Display::vsync() const {
   return impl_->vsync;
@@ -538,6 +552,7 @@ bool Display::Draw(const Engine& engine) {
     std::swap(d.drawn, d.building);
     d.mustDraw = false;
     ++d.framesDrawn;
+    if (!d.gl.probeProgram.empty()) d.StartGlProbe();
   }
   d.sprites->Trim(d.frame);
   d.texts->Trim(d.frame);
@@ -613,7 +628,7 @@ void Display::Resize(glm::ivec2 size) {
 
 void Display::WaitForInput(double seconds) {
   // A probe's answer is not an event: it is looked for between frames.
-  if (impl_->gl.probe) seconds = std::min(seconds, kProbeLookSeconds);
+  if (impl_->gl.asking()) seconds = std::min(seconds, kProbeLookSeconds);
   int ms = static_cast<int>(seconds * 1000.0);
   if (ms <= 0) return;
   // A window's video driver sleeps until input or the timeout; the offscreen driver has no

@@ -9,8 +9,8 @@
 // fenzo-gl-probe in a process of its own and the answer kept in the preference folder
 // ("gl-verdict", for the driver it was found for; gl_verdict.h), so that a machine without a
 // graphics device never loads OpenGL into the game. The first start does not wait for that
-// answer: it draws in software at once, and moves the window to the graphics device when the
-// probe finds one.
+// answer: it draws in software at once, asks once its first frame is shown, and moves the
+// window to the graphics device when the probe finds one.
 //
 // A frame is drawn only when it would differ from the last one drawn: a still screen draws
 // nothing and costs next to nothing.

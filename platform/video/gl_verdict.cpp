@@ -147,8 +147,12 @@ void WriteGlVerdict(const fs::path& file, uint64_t key, GlVerdict verdict) {
 
 #if !defined(__ANDROID__)
 
+bool GlProbe::Startable(const fs::path& program) {
+  return !program.empty() && ::access(program.c_str(), X_OK) == 0;
+}
+
 std::optional<GlProbe> GlProbe::Start(const fs::path& program) {
-  if (program.empty() || ::access(program.c_str(), X_OK) != 0) return std::nullopt;
+  if (!Startable(program)) return std::nullopt;
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -231,6 +235,9 @@ std::optional<GlProbe> GlProbe::Start(const fs::path&) {
 }
 fs::path GlProbe::BesideThisProgram() {
   return {};
+}
+bool GlProbe::Startable(const fs::path&) {
+  return false;
 }
 std::optional<GlVerdict> GlProbe::Wait(double) {
   return std::nullopt;

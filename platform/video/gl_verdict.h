@@ -40,6 +40,8 @@ class GlProbe {
   static std::optional<GlProbe> Start(const std::filesystem::path& program);
   // Where the probe program is: beside the running program.
   static std::filesystem::path BesideThisProgram();
+  // Whether `program` is there to be started.
+  static bool Startable(const std::filesystem::path& program);
   GlProbe(GlProbe&& other) noexcept;
   GlProbe& operator=(GlProbe&& other) noexcept;
   ~GlProbe();
