@@ -19,6 +19,8 @@ class ScratchHome {
   ScratchHome& operator=(const ScratchHome&) = delete;
 
   bool ok() const { return !path_.empty(); }
+  // The folder itself, there from the start.
+  const std::string& path() const { return path_; }
   // XDG_DATA_HOME; SDL's preference folder for the game lies below it.
   std::string DataFolder() const { return path_ + "/data"; }
   // The game's store of preferences, as SDL's preference path names it there.

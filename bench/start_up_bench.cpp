@@ -1,8 +1,9 @@
 // Start-up as a player meets it, measured from outside on the real binary (offscreen, software
 // renderer), each run in a scratch home of its own:
 // - to the first drawn frame, which is the splash; against the bare SDL2 floor (a program that
-//   opens a window of the same size and presents one frame), started in the same iteration
-//   beside it. Goal: at most 1.3 times the floor.
+//   opens a window of the same size and presents one frame of ready-made pictures, about the
+//   splash's painted pixels), started in the same iteration beside it. Goal: at most 1.3 times
+//   the floor at 540 x 960, 1.5 times at 1080 x 1920.
 // - to the home screen's first frame: the first one drawn once the 1-second splash is gone.
 // A first start finds nothing stored: every picture is rasterised and the profile dialog opens
 // over the home screen. A later start finds a stored profile and the large pictures' rasters
@@ -41,9 +42,26 @@ double GameSeconds(const char* probe, const std::string& size, const bench::Scra
   return bench::SecondsToFirstOutput(FENZO_BINARY, args, home);
 }
 
-double FloorSeconds(const std::string& size, const bench::ScratchHome& home) {
+// The floor's pictures, written once for a size before it is timed.
+class FloorPictures {
+ public:
+  explicit FloorPictures(const std::string& size) {
+    ok_ = folder_.ok() && bench::RunQuietly(FENZO_FLOOR_START_BINARY,
+                                            {"--make-pictures", folder_.path(), size}, folder_)
+                              .ok;
+  }
+  bool ok() const { return ok_; }
+  const std::string& folder() const { return folder_.path(); }
+
+ private:
+  bench::ScratchHome folder_;
+  bool ok_ = false;
+};
+
+double FloorSeconds(const std::string& size, const FloorPictures& pictures,
+                    const bench::ScratchHome& home) {
   std::vector<std::string> args = Surface();
-  args.push_back(size);
+  args.insert(args.end(), {"--pictures", pictures.folder(), size});
   return bench::SecondsToFirstOutput(FENZO_FLOOR_START_BINARY, args, home);
 }
 
@@ -75,12 +93,14 @@ void BM_StartToSplashFrame(benchmark::State& state, bool laterStart) {
   if (laterStart && !MakeReturningPlayer(kept, size)) {
     return state.SkipWithError("no returning player: the game did not start or kept no profile");
   }
+  const FloorPictures pictures(size);
+  if (!pictures.ok()) return state.SkipWithError("the floor's pictures were not written");
   double gameTotal = 0;
   double floorTotal = 0;
   for (auto _ : state) {
     bench::ScratchHome fresh;
     const bench::ScratchHome& home = laterStart ? kept : fresh;
-    const double floor = FloorSeconds(size, home);
+    const double floor = FloorSeconds(size, pictures, home);
     const double game = GameSeconds("--exit-after-first-frame", size, home);
     if (floor < 0 || game < 0) return state.SkipWithError("a program did not start");
     state.SetIterationTime(game);

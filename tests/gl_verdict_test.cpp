@@ -104,7 +104,10 @@ TEST(GlVerdictTest, SilentProbeIsStoppedAtItsDeadline) {
   test_support::ScratchDir dir;
   auto probe = GlProbe::Start(Script(dir, "exec sleep 600"));
   ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->Poll(), std::nullopt);  // looked at without waiting: still asked
+  EXPECT_FALSE(probe->finished());
   EXPECT_EQ(probe->Wait(0.0), std::nullopt);  // no time left: stopped, not waited for
+  EXPECT_TRUE(probe->finished());
 }
 
 TEST(GlVerdictTest, MissingProbeCannotStart) {

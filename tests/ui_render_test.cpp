@@ -318,6 +318,28 @@ TEST_F(UiRenderPictures, APictureUpsideDownPaintsTheUprightOneTurned) {
   EXPECT_FALSE(std::equal(turned.begin(), turned.end(), upright.begin()));
 }
 
+// The first frame does not make what a plain fill of the whole screen hides (the splash over
+// the home screen); the next makes it, presenting nothing new, so it is ready when uncovered.
+TEST_F(UiRenderPictures, TheFirstFrameMakesNothingThatAScreenFillHides) {
+  Picture("star", {100, 100});
+  SceneObject& cover = engine_.CreateObject("Cover", root_);
+  cover.transform().EnsureRect().sizeDelta = {1080, 1920};
+  cover.AddComponent<platform::ui::Graphic>().SetColor({0.1f, 0.4f, 0.3f, 1.0f});
+  Picture("drop", {200, 200});
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 1);
+  EXPECT_EQ(quads(), 2u) << "the fill and the drop over it";
+  EXPECT_EQ(display().spriteRasterisations(), 1) << "the drop only";
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 1) << "the same list";
+  EXPECT_EQ(display().spriteRasterisations(), 2) << "the star, made while hidden";
+  cover.SetActive(false);
+  engine_.RunFrame();
+  EXPECT_EQ(drawn(), 2);
+  EXPECT_EQ(display().spriteRasterisations(), 2) << "ready when uncovered";
+  EXPECT_EQ(quads(), 2u) << "the star and the drop";
+}
+
 // Plain colour is filled rather than copied from a stretched texture when upright: it must
 // paint what the turned (copied) one paints, translucent or not.
 TEST_F(UiRenderPictures, APlainColourPaintsTheSameFilledOrCopied) {

@@ -1,7 +1,6 @@
 #include "platform/audio/device_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/audio/quiet_sound_libraries.h"
 #include "platform/game_files.h"
 #include "platform/log.h"
@@ -28,14 +28,15 @@ int MixerVolume(float volume) {
 
 class DeviceBackend final : public Backend {
  public:
-  explicit DeviceBackend(int musicChannels) : channelOwners_(musicChannels, 0) {}
+  DeviceBackend(const MixerLibrary& mix, int musicChannels)
+      : mix_(mix), channelOwners_(musicChannels, 0) {}
 
   ~DeviceBackend() override {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
     for (auto& [name, chunk] : clips_) {
-      if (chunk) Mix_FreeChunk(chunk);
+      if (chunk) mix_.FreeChunk(chunk);
     }
-    Mix_CloseAudio();
+    mix_.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
   }
@@ -50,19 +51,19 @@ class DeviceBackend final : public Backend {
     std::erase_if(recentStarts_,
                   [now](const RecentStart& r) { return now - r.ticks > kSameMomentMs; });
     for (RecentStart& recent : recentStarts_) {
-      if (recent.chunk == chunk && Mix_Playing(recent.channel) &&
-          Mix_GetChunk(recent.channel) == chunk) {
+      if (recent.chunk == chunk && mix_.Playing(recent.channel) &&
+          mix_.GetChunk(recent.channel) == chunk) {
         recent.volume = std::min(1.0f, recent.volume + volume);
-        Mix_Volume(recent.channel, MixerVolume(recent.volume));
+        mix_.Volume(recent.channel, MixerVolume(recent.volume));
         return;
       }
     }
     // A new one-shot never cuts an earlier one while a channel is free.
-    int channel = Mix_GroupAvailable(kOneShotGroup);
-    if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
+    int channel = mix_.GroupAvailable(kOneShotGroup);
+    if (channel < 0) channel = mix_.GroupOldest(kOneShotGroup);
     if (channel < 0) return;
-    Mix_Volume(channel, MixerVolume(volume));
-    Mix_PlayChannel(channel, chunk, 0);
+    mix_.Volume(channel, MixerVolume(volume));
+    mix_.PlayChannel(channel, chunk, 0);
     recentStarts_.push_back({chunk, channel, now, volume});
   }
 
@@ -92,15 +93,15 @@ class DeviceBackend final : public Backend {
       log::Format("Audio: every music channel is taken; '{0}' stays silent", clip);
       return;
     }
-    Mix_Volume(channel, MixerVolume(volume));
+    mix_.Volume(channel, MixerVolume(volume));
     // On a channel that plays already this starts the clip over from its first sample.
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    mix_.PlayChannel(channel, chunk, loop ? -1 : 0);
   }
 
   void StopSource(SourceId source) override {
     auto found = sourceChannels_.find(source);
     if (found == sourceChannels_.end() || found->second < 0) return;
-    Mix_HaltChannel(found->second);
+    mix_.HaltChannel(found->second);
     channelOwners_[found->second] = 0;
     found->second = -1;
   }
@@ -108,21 +109,21 @@ class DeviceBackend final : public Backend {
   void SetSourceVolume(SourceId source, float volume) override {
     auto found = sourceChannels_.find(source);
     if (found != sourceChannels_.end() && found->second >= 0) {
-      Mix_Volume(found->second, MixerVolume(volume));
+      mix_.Volume(found->second, MixerVolume(volume));
     }
   }
 
   void SetSilenced(bool silenced) override {
     if (silenced) {
-      Mix_Pause(-1);
+      mix_.Pause(-1);
     } else {
-      Mix_Resume(-1);
+      mix_.Resume(-1);
     }
   }
 
   bool SourcePlaying(SourceId source) const override {
     auto found = sourceChannels_.find(source);
-    return found != sourceChannels_.end() && found->second >= 0 && Mix_Playing(found->second);
+    return found != sourceChannels_.end() && found->second >= 0 && mix_.Playing(found->second);
   }
 
  private:
@@ -154,10 +155,10 @@ class DeviceBackend final : public Backend {
     Mix_Chunk* chunk = nullptr;
     if (std::optional<std::string> bytes = assets::Read(name)) {
       if (SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
-        chunk = Mix_LoadWAV_RW(file, 1);
+        chunk = mix_.LoadWAV_RW(file, 1);
       }
       if (!chunk && !game_files::WasReported(name)) {
-        log::Format("Audio: cannot decode '{0}': {1}", name, Mix_GetError());
+        log::Format("Audio: cannot decode '{0}': {1}", name, SDL_GetError());
       }
     } else if (!game_files::WasReported(name)) {
       log::Format("Audio: cannot read '{0}'", name);
@@ -166,6 +167,7 @@ class DeviceBackend final : public Backend {
     return chunk;
   }
 
+  const MixerLibrary& mix_;
   std::unordered_map<std::string, Mix_Chunk*> clips_;
   std::unordered_map<SourceId, int> sourceChannels_;  // -1: holds no channel
   std::vector<SourceId> channelOwners_;               // 0: free
@@ -190,26 +192,40 @@ std::shared_ptr<Backend> OpenDevice(const DeviceOptions& options) {
     noDevice(SDL_GetError());
     return nullptr;
   }
-  if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.chunkFrames) != 0) {
-    noDevice(Mix_GetError());
+  // A driver that lists its devices and finds none will not open one: the mixer and its
+  // decoders are not even loaded.
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    noDevice("the audio driver lists no output device");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  const MixerLibrary* mix = LoadMixer();
+  if (!mix) {
+    log::Format("Audio: no sound mixer ({0}); the game plays without sound", SDL_GetError());
+    log::Tell("no sound mixer, playing without sound");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  if (mix->OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.chunkFrames) != 0) {
+    noDevice(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   const int musicChannels = std::max(options.musicChannels, 0);
   const int total = musicChannels + std::max(options.oneShotChannels, 1);
-  Mix_AllocateChannels(total);
-  Mix_ReserveChannels(musicChannels);
-  Mix_GroupChannels(musicChannels, total - 1, kOneShotGroup);
+  mix->AllocateChannels(total);
+  mix->ReserveChannels(musicChannels);
+  mix->GroupChannels(musicChannels, total - 1, kOneShotGroup);
   deviceOpen = true;
 
   int frequency = 0;
   int channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mix->QuerySpec(&frequency, &format, &channels);
   const char* driver = SDL_GetCurrentAudioDriver();
   log::Format("Audio: {0} Hz, {1} channels, through {2}", frequency, channels,
               driver ? driver : "?");
-  return std::make_shared<DeviceBackend>(musicChannels);
+  return std::make_shared<DeviceBackend>(*mix, musicChannels);
 }
 
 }  // namespace platform::audio

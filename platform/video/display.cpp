@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -50,14 +51,23 @@ struct GlQuestion {
   std::filesystem::path verdictFile;
   uint64_t key = 0;
   std::optional<GlVerdict> known;
+  // The probe to ask once the first frame is shown (it would slow that frame down: the display
+  // server serves it too), then the probe being asked.
+  std::filesystem::path probeProgram;
   std::optional<GlProbe> probe;
+  uint64_t probeStartTicks = 0;
   std::string source;  // where the answer came from, for the log
+
+  bool asking() const { return probe || !probeProgram.empty(); }
 };
 
 // The probe needs about a tenth of a second; a slow driver's first start may take far longer.
+// Meanwhile the window draws in software, looking for the answer every frame and at least this
+// often while the screen is still.
 constexpr double kProbeSeconds = 10.0;
+constexpr double kProbeLookSeconds = 0.05;
 
-GlQuestion AskAboutGl() {
+GlQuestion AskAboutGl(const DisplayOptions& options) {
   GlQuestion question;
 #if !defined(__ANDROID__)
   const std::filesystem::path folder = PreferenceFolder();
@@ -69,11 +79,22 @@ GlQuestion AskAboutGl() {
   if (question.known) {
     question.source = "known from an earlier start";
   } else {
-    question.probe = GlProbe::Start(GlProbe::BesideThisProgram());
+    std::filesystem::path program =
+        options.glProbeProgram.empty() ? GlProbe::BesideThisProgram() : options.glProbeProgram;
+    if (GlProbe::Startable(program)) question.probeProgram = std::move(program);
     question.source = "asked of fenzo-gl-probe";
   }
+#else
+  (void)options;
 #endif
   return question;
+}
+
+void LogSoftwareVerdict(const GlQuestion& gl) {
+  log::Write("No hardware renderer, drawing in software: " +
+             std::string(*gl.known == GlVerdict::Software ? "OpenGL runs in software here"
+                                                          : "no OpenGL renderer here") +
+             " (" + gl.source + ")");
 }
 
 }  // namespace
@@ -85,18 +106,23 @@ struct Display::Impl {
     // most likely have.
     if (sprites) sprites->SaveUnsaved();
     // Textures before their renderer, fonts before the font library, the window last.
-    texts.reset();
-    clips.reset();
-    sprites.reset();
-    if (white.texture) SDL_DestroyTexture(white.texture);
+    DropTextures();
     fonts.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (ttfStarted) TTF_Quit();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    KeepLateGlAnswer();
   }
 
-  bool CreateRenderer(const DisplayOptions& options, GlQuestion& gl);
+  bool CreateRenderer(const DisplayOptions& options);
+  void FinishRenderer();
+  bool MakeTextures();
+  void DropTextures();
+  void StartGlProbe();
+  void LookAtGlProbe();
+  void KeepLateGlAnswer();
+  void SwitchToHardware();
   void UpdateSize();
   void Render(const std::vector<DrawItem>& items);
 
@@ -105,6 +131,9 @@ struct Display::Impl {
   bool ttfStarted = false;
   bool software = false;
   bool vsync = false;
+  bool vsyncAsked = false;
+  int rasterThreads = 0;
+  GlQuestion gl;  // a probe's answer is looked for while drawing in software
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FontCache> fonts;
@@ -133,7 +162,7 @@ struct Display::Impl {
   bool woken = false;
 };
 
-bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl) {
+bool Display::Impl::CreateRenderer(const DisplayOptions& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   auto createWindow = [&] {
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -143,16 +172,11 @@ bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl
   const RendererChoice choice = ChoiceOf(options);
   software = choice == RendererChoice::Software;
   if (!software && choice == RendererChoice::Automatic) {
-    if (gl.probe) {
-      gl.known = gl.probe->Wait(kProbeSeconds);
-      gl.probe.reset();
-      if (gl.known && !gl.verdictFile.empty()) WriteGlVerdict(gl.verdictFile, gl.key, *gl.known);
-    }
+    // The first frame does not wait for the probe: it is drawn in software, and the window
+    // moves to the graphics device if the probe finds one (LookAtGlProbe).
+    if (gl.asking()) software = true;
     if (gl.known && *gl.known != GlVerdict::Hardware) {
-      log::Write("No hardware renderer, drawing in software: " +
-                 std::string(*gl.known == GlVerdict::Software ? "OpenGL runs in software here"
-                                                              : "no OpenGL renderer here") +
-                 " (" + gl.source + ")");
+      LogSoftwareVerdict(gl);
       software = true;
     }
   }
@@ -188,12 +212,117 @@ bool Display::Impl::CreateRenderer(const DisplayOptions& options, GlQuestion& gl
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return false;
   }
+  FinishRenderer();
+  return true;
+}
+
+void Display::Impl::FinishRenderer() {
   SDL_RendererInfo info;
   // SDL's software renderer reports vsync but presents at once.
   vsync = !software && SDL_GetRendererInfo(renderer, &info) == 0 &&
           (info.flags & SDL_RENDERER_PRESENTVSYNC);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+// Every texture belongs to its renderer: the caches and the white quad are made with it.
+bool Display::Impl::MakeTextures() {
+  sprites = std::make_unique<SpriteCache>(renderer, SpriteBudgetFor(pixels), rasterFiles.get(),
+                                          rasterThreads);
+  texts = std::make_unique<TextCache>(renderer, *fonts);
+  clips = std::make_unique<ClipCache>(renderer);
+  white.texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!white.texture) {
+    log::Write(std::string("No texture: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 whitePixel = 0xFFFFFFFFu;
+  SDL_UpdateTexture(white.texture, nullptr, &whitePixel, 4);
+  SDL_SetTextureBlendMode(white.texture, SDL_BLENDMODE_BLEND);
+  white.serial = NextTextureSerial();
+  white.size = {1, 1};
+  white.opaque = true;
   return true;
+}
+
+void Display::Impl::DropTextures() {
+  texts.reset();
+  clips.reset();
+  sprites.reset();
+  if (white.texture) SDL_DestroyTexture(white.texture);
+  white = {};
+  // The lists name the textures just destroyed.
+  drawn.clear();
+  building.clear();
+  lastSizes.clear();
+  sizes.clear();
+}
+
+void Display::Impl::StartGlProbe() {
+  gl.probe = GlProbe::Start(gl.probeProgram);
+  gl.probeProgram.clear();
+  gl.probeStartTicks = SDL_GetTicks64();
+  if (!gl.probe)
+    log::Write("No hardware renderer, drawing in software: fenzo-gl-probe did not start");
+}
+
+void Display::Impl::LookAtGlProbe() {
+  std::optional<GlVerdict> answer = gl.probe->Poll();
+  if (!gl.probe->finished()) {
+    if (SDL_GetTicks64() - gl.probeStartTicks < static_cast<uint64_t>(kProbeSeconds * 1000)) {
+      return;
+    }
+    gl.probe.reset();  // stopped: the next start asks again
+    log::Write("No hardware renderer, drawing in software: fenzo-gl-probe gave no answer in time");
+    return;
+  }
+  gl.probe.reset();
+  gl.known = answer;
+  if (!answer) {
+    log::Write("No hardware renderer, drawing in software: fenzo-gl-probe gave no answer");
+    return;
+  }
+  if (!gl.verdictFile.empty()) WriteGlVerdict(gl.verdictFile, gl.key, *answer);
+  if (*answer == GlVerdict::Hardware) {
+    SwitchToHardware();
+  } else {
+    LogSoftwareVerdict(gl);
+  }
+}
+
+// A run that ends before the probe answered (closed at once, or a start-up benchmark) still
+// waits for the answer, with the window gone, so that the next start knows it.
+void Display::Impl::KeepLateGlAnswer() {
+  if (!gl.probe || gl.verdictFile.empty()) return;
+  const double spent = static_cast<double>(SDL_GetTicks64() - gl.probeStartTicks) / 1000.0;
+  std::optional<GlVerdict> answer = gl.probe->Wait(std::max(kProbeSeconds - spent, 0.0));
+  gl.probe.reset();
+  if (answer) WriteGlVerdict(gl.verdictFile, gl.key, *answer);
+}
+
+// The window was drawn in software while the probe looked; it found a graphics device. SDL
+// makes the window again for OpenGL when the renderer asks for it.
+void Display::Impl::SwitchToHardware() {
+  DropTextures();
+  SDL_DestroyRenderer(renderer);
+  renderer = SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | (vsyncAsked ? SDL_RENDERER_PRESENTVSYNC : 0));
+  software = renderer == nullptr;
+  if (!renderer) {
+    log::Write(std::string("No hardware renderer, drawing in software: ") + SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer || !MakeTextures()) {
+    log::Write(std::string("No renderer: ") + SDL_GetError());
+    return;
+  }
+  FinishRenderer();
+  UpdateSize();
+  mustDraw = true;
+  if (!software) {
+    log::Write(std::string("Display: hardware renderer") + (vsync ? " with vsync" : "") +
+               " (fenzo-gl-probe found a graphics device)");
+  }
 }
 
 void Display::Impl::UpdateSize() {
@@ -261,8 +390,9 @@ std::optional<std::string> WhyNoWindow() {
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   auto impl = std::make_unique<Impl>();
-  GlQuestion gl;
-  if (ChoiceOf(options) == RendererChoice::Automatic) gl = AskAboutGl();
+  if (ChoiceOf(options) == RendererChoice::Automatic) impl->gl = AskAboutGl(options);
+  impl->vsyncAsked = options.vsync;
+  impl->rasterThreads = options.rasterThreads;
   impl->offscreen = options.backend == Backend::Offscreen;
   if (options.backend == Backend::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Fingers arrive as touches only, the mouse as the mouse only; Android's back button as a key.
@@ -291,7 +421,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->ttfStarted = true;
-  if (!impl->CreateRenderer(options, gl)) {
+  if (!impl->CreateRenderer(options)) {
     log::Write(std::string("No window: ") + SDL_GetError());
     return nullptr;
   }
@@ -300,22 +430,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
   }
-  impl->sprites = std::make_unique<SpriteCache>(impl->renderer, SpriteBudgetFor(options.size),
-                                                impl->rasterFiles.get(), options.rasterThreads);
-  impl->texts = std::make_unique<TextCache>(impl->renderer, *impl->fonts);
-  impl->clips = std::make_unique<ClipCache>(impl->renderer);
-  impl->white.texture =
-      SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-  if (!impl->white.texture) {
-    log::Write(std::string("No texture: ") + SDL_GetError());
-    return nullptr;
-  }
-  Uint32 whitePixel = 0xFFFFFFFFu;
-  SDL_UpdateTexture(impl->white.texture, nullptr, &whitePixel, 4);
-  SDL_SetTextureBlendMode(impl->white.texture, SDL_BLENDMODE_BLEND);
-  impl->white.serial = NextTextureSerial();
-  impl->white.size = {1, 1};
-  impl->white.opaque = true;
+  impl->pixels = options.size;  // the budget's first guess; UpdateSize knows
+  if (!impl->MakeTextures()) return nullptr;
   impl->UpdateSize();
   log::Write("Display (" + videoDriver + "): " + std::to_string(impl->pixels.x) + "x" +
              std::to_string(impl->pixels.y) + " pixels, " +
@@ -336,6 +452,9 @@ float Display::density() const {
 }
 bool Display::software() const {
   return impl_->software;
+}
+bool Display::choosingRenderer() const {
+  return impl_->gl.asking();
 }
 bool Display::vsync() const {
   return impl_->vsync;
@@ -410,10 +529,15 @@ void Display::PollEvents(Engine& engine) {
 
 bool Display::Draw(const Engine& engine) {
   Impl& d = *impl_;
+  if (d.gl.probe) d.LookAtGlProbe();
+  if (!d.renderer) return false;
   ++d.frame;
   d.sizes.clear();
-  DrawContext context{*d.sprites, *d.texts, *d.clips,    d.white,
-                      d.pixels.y, d.frame,  d.lastSizes, d.sizes};
+  DrawContext context{*d.sprites, *d.texts,    *d.clips, d.white,   d.pixels.y,
+                      d.frame,    d.lastSizes, d.sizes,  d.pixels.x};
+  // The first frame shows only what shows; the next one, not presented when it is the same,
+  // makes what lies hidden (the home screen under the splash).
+  context.skipCovered = d.framesDrawn == 0;
   d.sprites->GatherMisses();
   BuildDrawList(engine, context, d.building);
   if (d.sprites->MakeGathered()) {
@@ -428,6 +552,7 @@ bool Display::Draw(const Engine& engine) {
     std::swap(d.drawn, d.building);
     d.mustDraw = false;
     ++d.framesDrawn;
+    if (!d.gl.probeProgram.empty()) d.StartGlProbe();
   }
   d.sprites->Trim(d.frame);
   d.texts->Trim(d.frame);
@@ -502,6 +627,8 @@ void Display::Resize(glm::ivec2 size) {
 }
 
 void Display::WaitForInput(double seconds) {
+  // A probe's answer is not an event: it is looked for between frames.
+  if (impl_->gl.asking()) seconds = std::min(seconds, kProbeLookSeconds);
   int ms = static_cast<int>(seconds * 1000.0);
   if (ms <= 0) return;
   // A window's video driver sleeps until input or the timeout; the offscreen driver has no

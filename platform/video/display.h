@@ -8,7 +8,9 @@
 // renderer otherwise. On the desktop, whether OpenGL runs in software here is asked of
 // fenzo-gl-probe in a process of its own and the answer kept in the preference folder
 // ("gl-verdict", for the driver it was found for; gl_verdict.h), so that a machine without a
-// graphics device never loads OpenGL into the game.
+// graphics device never loads OpenGL into the game. The first start does not wait for that
+// answer: it draws in software at once, asks once its first frame is shown, and moves the
+// window to the graphics device when the probe finds one.
 //
 // A frame is drawn only when it would differ from the last one drawn: a still screen draws
 // nothing and costs next to nothing.
@@ -42,6 +44,9 @@ struct DisplayOptions {
   std::filesystem::path rasterCacheFolder{};
   // How many threads may share rasterising a large picture; 0: as many as the processor has.
   int rasterThreads = 0;
+  // The program asked whether OpenGL runs in software here; empty: fenzo-gl-probe beside this
+  // program.
+  std::filesystem::path glProbeProgram{};
 };
 
 // What became of a label's text the last time it was drawn.
@@ -68,6 +73,8 @@ class Display {
   glm::ivec2 pixelSize() const;
   float density() const;
   bool software() const;
+  // Whether a probe is still being asked which renderer to use (drawing in software meanwhile).
+  bool choosingRenderer() const;
   bool vsync() const;
   std::string rendererName() const;
 

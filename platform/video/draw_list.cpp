@@ -285,6 +285,39 @@ void AddGraphic(const ui::UiNode& node, const ui::Graphic& graphic, const Affine
   }
 }
 
+// Whether the node paints a plain colour, opaque and upright, over the whole screen: all drawn
+// before it is hidden.
+bool FillsScreen(const ui::UiNode& node, const DrawContext& context, ui::Mesh& mesh) {
+  if (node.alpha < 1.0f || node.clipped) return false;
+  Affine2 world = Affine2::From(node.world);
+  for (ui::Graphic* graphic : node.object->GetComponents<ui::Graphic>()) {
+    if (!graphic->enabled() || graphic->picture() || dynamic_cast<ui::TextLabel*>(graphic) ||
+        dynamic_cast<ui::VectorClip*>(graphic)) {
+      continue;
+    }
+    mesh.Clear();
+    graphic->PopulateMesh(mesh);
+    for (const ui::MeshQuad& quad : mesh.quads()) {
+      Placement placement;
+      if (ToByte(quad.color.a * node.alpha) != 255 ||
+          !Place(world, quad.position, context.screenHeight, placement) || placement.angle != 0.0 ||
+          placement.flip != SDL_FLIP_NONE) {
+        continue;
+      }
+      // Placed as Add places an upright quad.
+      SDL_FRect d = placement.destination;
+      d.x = std::round(d.x);
+      d.y = std::round(d.y);
+      const SDL_Rect painted = Painted(d);
+      if (painted.x <= 0 && painted.y <= 0 && painted.x + painted.w >= context.screenWidth &&
+          painted.y + painted.h >= context.screenHeight) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool operator==(const DrawItem& a, const DrawItem& b) {
@@ -300,7 +333,7 @@ bool operator==(const DrawItem& a, const DrawItem& b) {
 void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawItem>& out) {
   out.clear();
   ui::Mesh mesh;
-  ui::WalkCanvases(engine, [&](const ui::UiNode& node) {
+  auto add = [&](const ui::UiNode& node) {
     if (node.alpha <= 0.0f) return;
     Affine2 world = Affine2::From(node.world);
     size_t first = out.size();
@@ -315,15 +348,28 @@ void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawI
       }
     }
     if (node.clipped) ApplyClip(node.clip, context.screenHeight, first, out);
-  });
-  CullHidden(out);
+  };
+  if (!context.skipCovered || context.screenWidth <= 0) {
+    ui::WalkCanvases(engine, add);
+  } else {
+    std::vector<ui::UiNode> nodes;
+    ui::WalkCanvases(engine, [&](const ui::UiNode& node) { nodes.push_back(node); });
+    size_t from = nodes.size();
+    while (from > 0 && !FillsScreen(nodes[from - 1], context, mesh)) --from;
+    for (size_t i = from > 0 ? from - 1 : 0; i < nodes.size(); ++i) add(nodes[i]);
+  }
+  CullHidden(out, {context.screenWidth, context.screenHeight});
 }
 
-void CullHidden(std::vector<DrawItem>& items) {
+void CullHidden(std::vector<DrawItem>& items, glm::ivec2 screen) {
   std::vector<bool> hidden(items.size(), false);
+  const SDL_Rect whole{0, 0, screen.x, screen.y};
   for (size_t i = 0; i < items.size(); ++i) {
     SDL_Rect bounds = Bounds(items[i]);
     if (items[i].clipped) bounds = Intersection(bounds, items[i].clip);
+    // Nothing is painted off the screen: a quad's spare pixel beyond its edge is no reason to
+    // draw it under a picture that fills the screen.
+    if (screen.x > 0 && screen.y > 0) bounds = Intersection(bounds, whole);
     for (size_t j = i + 1; j < items.size() && !hidden[i]; ++j) {
       hidden[i] = Hides(items[j], items[i], bounds);
     }

@@ -59,13 +59,19 @@ struct DrawContext {
   int screenHeight;
   int64_t frame;
   const DrawnSizes& lastSizes;
-  DrawnSizes& sizes;  // filled for this frame
+  DrawnSizes& sizes;    // filled for this frame
+  int screenWidth = 0;  // 0: quads are not cut to the screen when hidden ones are left out
+  // What lies under a plain opaque fill of the whole screen is not even walked: its pictures
+  // and texts are not made (a display's first frame, the splash over the home screen, need
+  // not wait for them). The list is the same either way.
+  bool skipCovered = false;
 };
 
 // Leaves out the quads that later ones hide: those inside a later quad's opaque cover, and
 // those under a later quad of the same outline, place and turn drawn at full alpha (cards
-// stacked on a pile, the face under a card's back).
-void CullHidden(std::vector<DrawItem>& items);
+// stacked on a pile, the face under a card's back). Only what lies on a `screen` of that size
+// counts (none given: everything), so that a picture filling the screen hides what fills it too.
+void CullHidden(std::vector<DrawItem>& items, glm::ivec2 screen = {0, 0});
 void BuildDrawList(const Engine& engine, DrawContext& context, std::vector<DrawItem>& out);
 // Pixels a frame asked SDL to paint, by kind of call: copied (an opaque copy or fill, the
 // clear) or blended. Upright quads count what they paint on screen (inside the screen and any

@@ -147,8 +147,12 @@ void WriteGlVerdict(const fs::path& file, uint64_t key, GlVerdict verdict) {
 
 #if !defined(__ANDROID__)
 
+bool GlProbe::Startable(const fs::path& program) {
+  return !program.empty() && ::access(program.c_str(), X_OK) == 0;
+}
+
 std::optional<GlProbe> GlProbe::Start(const fs::path& program) {
-  if (program.empty() || ::access(program.c_str(), X_OK) != 0) return std::nullopt;
+  if (!Startable(program)) return std::nullopt;
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -176,25 +180,40 @@ fs::path GlProbe::BesideThisProgram() {
   return self.parent_path() / "fenzo-gl-probe";
 }
 
-std::optional<GlVerdict> GlProbe::Wait(double seconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  std::string answer;
-  while (output_ >= 0 && answer.find('\n') == std::string::npos) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) break;
+bool GlProbe::Read(int milliseconds) {
+  while (output_ >= 0 && answer_.find('\n') == std::string::npos) {
     pollfd ready{output_, POLLIN, 0};
-    int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    int polled = ::poll(&ready, 1, milliseconds);
     if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) break;
+    if (polled == 0) return false;  // nothing yet
+    if (polled < 0) return true;
     char buffer[64];
     ssize_t got = ::read(output_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    answer.append(buffer, static_cast<size_t>(got));
+    if (got <= 0) return true;  // it ended
+    answer_.append(buffer, static_cast<size_t>(got));
   }
+  return true;
+}
+
+std::optional<GlVerdict> GlProbe::Finish() {
   Stop();
-  return ParseGlVerdict(answer.substr(0, answer.find('\n')));
+  return ParseGlVerdict(answer_.substr(0, answer_.find('\n')));
+}
+
+std::optional<GlVerdict> GlProbe::Wait(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (output_ >= 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0 || Read(static_cast<int>(left.count()))) break;
+  }
+  return Finish();
+}
+
+std::optional<GlVerdict> GlProbe::Poll() {
+  if (output_ < 0 || !Read(0)) return std::nullopt;
+  return Finish();
 }
 
 void GlProbe::Stop() {
@@ -217,14 +236,21 @@ std::optional<GlProbe> GlProbe::Start(const fs::path&) {
 fs::path GlProbe::BesideThisProgram() {
   return {};
 }
+bool GlProbe::Startable(const fs::path&) {
+  return false;
+}
 std::optional<GlVerdict> GlProbe::Wait(double) {
+  return std::nullopt;
+}
+std::optional<GlVerdict> GlProbe::Poll() {
   return std::nullopt;
 }
 void GlProbe::Stop() {}
 
 #endif
 
-GlProbe::GlProbe(GlProbe&& other) noexcept : pid_(other.pid_), output_(other.output_) {
+GlProbe::GlProbe(GlProbe&& other) noexcept
+    : pid_(other.pid_), output_(other.output_), answer_(std::move(other.answer_)) {
   other.pid_ = -1;
   other.output_ = -1;
 }
@@ -234,6 +260,7 @@ GlProbe& GlProbe::operator=(GlProbe&& other) noexcept {
     Stop();
     std::swap(pid_, other.pid_);
     std::swap(output_, other.output_);
+    std::swap(answer_, other.answer_);
   }
   return *this;
 }

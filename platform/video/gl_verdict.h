@@ -40,6 +40,8 @@ class GlProbe {
   static std::optional<GlProbe> Start(const std::filesystem::path& program);
   // Where the probe program is: beside the running program.
   static std::filesystem::path BesideThisProgram();
+  // Whether `program` is there to be started.
+  static bool Startable(const std::filesystem::path& program);
   GlProbe(GlProbe&& other) noexcept;
   GlProbe& operator=(GlProbe&& other) noexcept;
   ~GlProbe();
@@ -47,12 +49,20 @@ class GlProbe {
   // Its answer, waiting at most `seconds`; nothing when it gave none in time (it is then
   // stopped).
   std::optional<GlVerdict> Wait(double seconds);
+  // Its answer if it has given one, without waiting; nothing while it has not. Once it has
+  // answered, or never will (it ended without a word, or garbled), it is stopped and finished().
+  std::optional<GlVerdict> Poll();
+  bool finished() const { return output_ < 0; }
 
  private:
   GlProbe(pid_t pid, int output) : pid_(pid), output_(output) {}
+  // Reads what the probe says within `milliseconds`; true once nothing more is to come.
+  bool Read(int milliseconds);
+  std::optional<GlVerdict> Finish();
   void Stop();
   pid_t pid_ = -1;
   int output_ = -1;
+  std::string answer_;
 };
 
 }  // namespace platform::video
