@@ -8,7 +8,9 @@ Markdown table:
 - the resident memory and threads of a match, paused 20 s in, at 540x960 and 1080x1920;
 - the processor share of the home screen left still for ten seconds.
 The game runs as a newcomer starts it (default renderer) and with FENZO_RENDERER=software.
-Usage: bench/measure_in_windows.py BUILD_DIR [--rounds N]
+The floors: fenzo_floor_start showing ready-made pictures (first frame, memory) and
+fenzo_floor_still drawing only on events (still screen).
+Usage: bench/measure_in_windows.py BUILD_DIR [--rounds N] [--skip-still]
 """
 
 import argparse
@@ -54,11 +56,20 @@ def first_frame(build, size, later, renderer):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def floor_command(build, size):
+    """The start-up floor showing its ready-made pictures, written once per size (not timed)."""
+    floor = os.path.join(build, "bench", "fenzo_floor_start")
+    folder = os.path.join(tempfile.gettempdir(), f"fenzo-floor-pictures-{size}")
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([floor, "--make-pictures", folder, size], check=True,
+                   stdout=subprocess.DEVNULL)
+    return [floor, "--pictures", folder, size]
+
+
 def floor_first_frame(build, size):
     home = tempfile.mkdtemp(prefix="fenzo-measure-")
     try:
-        return ms_to_first_output([os.path.join(build, "bench", "fenzo_floor_start"), size],
-                                  scratch_env(home, None))
+        return ms_to_first_output(floor_command(build, size), scratch_env(home, None))
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
@@ -94,9 +105,8 @@ def match_memory(build, size, renderer):
 def floor_memory(build, size):
     home = tempfile.mkdtemp(prefix="fenzo-measure-")
     try:
-        args = [os.path.join(build, "bench", "fenzo_floor_start"), size]
-        child = subprocess.Popen(args, env=scratch_env(home, None), stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
+        child = subprocess.Popen(floor_command(build, size), env=scratch_env(home, None),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, _, usage = os.wait4(child.pid, 0)
         return usage.ru_maxrss / 1024.0, 1
     finally:
