@@ -173,6 +173,7 @@ const CachedTexture* ClipCache::Get(const ui::VectorClip& clip, glm::vec2 pixelS
 }
 
 void ClipCache::Trim(int64_t frame) {
+  const size_t before = entries_.size();
   for (auto it = entries_.begin(); it != entries_.end();) {
     bool gone = it->second->owner.expired();
     bool idle = frame - it->second->texture.lastUsedFrame > kKeepUnusedFrames;
@@ -182,6 +183,8 @@ void ClipCache::Trim(int64_t frame) {
       ++it;
     }
   }
+  // A clip's texture and rlottie's buffers for it are large.
+  if (entries_.size() != before) GiveBackFreedMemory();
 }
 
 }  // namespace platform::video

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -47,6 +50,12 @@ Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer) {
   if (!SDL_PixelFormatEnumToMasks(screen, &bits, &r, &g, &b, &a) || bits != 32) return fallback;
   Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
   return withAlpha == static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN) ? fallback : withAlpha;
+}
+
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 uint64_t NextTextureSerial() {
@@ -321,6 +330,7 @@ bool SpriteCache::MakeGathered() {
     bytes_ += BytesOf(it->second);
   }
   wanted_.clear();
+  GiveBackFreedMemory();  // the helpers' scratch, and the pixels the textures were made from
   return true;
 }
 
@@ -339,6 +349,7 @@ void SpriteCache::Trim(int64_t frame) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     entries_.erase(it);
   }
+  GiveBackFreedMemory();
 }
 
 }  // namespace platform::video

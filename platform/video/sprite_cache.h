@@ -58,6 +58,11 @@ void ApplyTint(SDL_Surface* surface, uint32_t tint);
 
 inline constexpr uint32_t kNoTint = 0xFFFFFF;
 
+// Hands the pages of memory freed so far back to the system, where the C library allows it.
+// Rasters are large and made on helper threads, each of which leaves its own pool of freed
+// memory behind; without this the process keeps the most it ever held.
+void GiveBackFreedMemory();
+
 // How many bytes of picture rasters a screen of `pixels` keeps: six screens' worth of 4-byte
 // pixels. A match frame draws about 3.3 screens' worth (the table, the cards face up and down,
 // both seats' hands) and a whole match makes about 5 (cards at their sizes in flight, tints,
