@@ -20,6 +20,8 @@ constexpr int kSizeStep = 16;
 constexpr int kMaxSide = 4096;  // what every graphics device can hold
 // Smaller rasters are made faster than a file is opened and read.
 constexpr int kSmallestKeptArea = 96 * 96;
+// Freed memory is handed back once rasters of about this many bytes were made since last time.
+constexpr size_t kGiveBackAfterBytes = 1u << 20;
 
 int RasterSide(float pixels, bool settled) {
   if (settled) return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxSide);
@@ -34,7 +36,7 @@ size_t BytesOf(const CachedTexture& texture) {
 }  // namespace
 
 size_t SpriteBudgetFor(glm::ivec2 pixels) {
-  constexpr size_t kScreens = 6;
+  constexpr size_t kScreens = 4;
   constexpr size_t kLeast = 4u << 20;
   const size_t screen =
       static_cast<size_t>(std::max(pixels.x, 0)) * static_cast<size_t>(std::max(pixels.y, 0)) * 4;
@@ -291,6 +293,7 @@ const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelS
     ProducePixels(job, threads_);
     it = entries_.emplace(key, FinishTexture(job)).first;
     bytes_ += BytesOf(it->second);
+    madeSinceGiveBack_ += BytesOf(it->second);
   }
   it->second.lastUsedFrame = frame;
   return it->second.texture ? &it->second : nullptr;
@@ -328,9 +331,15 @@ bool SpriteCache::MakeGathered() {
   for (auto& [key, job] : wanted_) {
     auto it = entries_.emplace(key, FinishTexture(job)).first;
     bytes_ += BytesOf(it->second);
+    madeSinceGiveBack_ += BytesOf(it->second);
   }
   wanted_.clear();
-  GiveBackFreedMemory();  // the helpers' scratch, and the pixels the textures were made from
+  // The helpers' scratch and the pixels the textures were made from are freed by now; handing
+  // them back costs page faults later, so it waits until there is enough to be worth it.
+  if (madeSinceGiveBack_ >= kGiveBackAfterBytes) {
+    GiveBackFreedMemory();
+    madeSinceGiveBack_ = 0;
+  }
   return true;
 }
 
@@ -350,6 +359,7 @@ void SpriteCache::Trim(int64_t frame) {
     entries_.erase(it);
   }
   GiveBackFreedMemory();
+  madeSinceGiveBack_ = 0;
 }
 
 }  // namespace platform::video
