@@ -48,8 +48,7 @@ class ClipCache {
 
  private:
   struct Entry;
-  bool Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size, int frame,
-              uint32_t tint);
+  bool Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size, int frame, uint32_t tint);
 
   SDL_Renderer* renderer_;
   SDL_PixelFormat* layout_;
