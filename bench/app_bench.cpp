@@ -1,6 +1,7 @@
 // The whole program, measured from outside as a player meets it: the memory a match holds at
-// its peak and the processor share of a still screen, the home screen's against a bare SDL2
-// floor (start-up is start_up_bench.cpp). Each
+// its peak (drawn offscreen through its result, and in a window as a player opens one) and the
+// processor share of a still screen, the home screen's against a bare SDL2 floor (start-up is
+// start_up_bench.cpp). Each
 // benchmark starts the real binary as a child process, in a scratch home of its own.
 
 #include <benchmark/benchmark.h>
@@ -112,6 +113,35 @@ std::vector<std::string> Surface(std::vector<std::string> args) {
   if (!window || !*window || std::string(window) == "0") args.insert(args.begin(), "--offscreen");
   return args;
 }
+
+// The peak resident memory of a match as a player meets it: a later start (the first run keeps
+// the profile and the rasters), straight to the table, paused 20 s in, as the window table of
+// measurements takes it. Arguments: the window's width and height. FENZO_BENCH_WINDOW=1 opens a
+// real window on $DISPLAY (Xvfb, say); FENZO_RENDERER picks the renderer as for a player.
+void BM_WindowMatchResidentMemory(benchmark::State& state) {
+  const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+  bench::ScratchHome home;
+  if (!home.ok()) return state.SkipWithError("no scratch folder");
+  double peak = 0;
+  for (auto _ : state) {
+    if (!bench::RunQuietly(FENZO_BINARY, Surface({"--exit-after-first-frame", "--size", size}),
+                           home)
+             .ok) {
+      return state.SkipWithError("the first start did not run");
+    }
+    auto result = bench::RunQuietly(
+        FENZO_BINARY, Surface({"--size", size, "--pause-after", "20", "--run-seconds", "23"}),
+        home);
+    if (!result.ok) return state.SkipWithError("the match did not run");
+    peak = std::max(peak, result.maxResidentMegabytes);
+  }
+  state.counters["peak RSS MB"] = peak;
+}
+BENCHMARK(BM_WindowMatchResidentMemory)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A player who has been here before: a profile stored the way the home screen stores it, which
 // a first run of the game keeps (so the home screen opens with no dialog over it).

@@ -15,15 +15,15 @@ namespace {
 using platform::video::SpriteBudgetFor;
 using platform::video::SpriteCache;
 
-TEST(SpriteBudgetTest, SixScreensOfPixels) {
+TEST(SpriteBudgetTest, FourScreensOfPixels) {
   struct Case {
     glm::ivec2 pixels;
     size_t bytes;
   };
   const Case cases[] = {
-      {{540, 960}, 6u * 540 * 960 * 4},      // 12.4 MB
-      {{1080, 1920}, 6u * 1080 * 1920 * 4},  // 49.8 MB
-      {{1920, 1080}, 6u * 1080 * 1920 * 4},  // the shape does not matter, the pixels do
+      {{540, 960}, 4u * 540 * 960 * 4},      // 8.3 MB
+      {{1080, 1920}, 4u * 1080 * 1920 * 4},  // 33.2 MB
+      {{1920, 1080}, 4u * 1080 * 1920 * 4},  // the shape does not matter, the pixels do
       {{320, 240}, 4u << 20},                // the least kept
       {{0, 0}, 4u << 20},
   };

@@ -34,8 +34,8 @@ inline uint32_t Straight(uint32_t premultiplied, uint32_t tint, uint32_t alpha) 
 
 }  // namespace
 
-bool StraightenPixels(const uint32_t* premultiplied, glm::ivec2 size, void* out, int pitch,
-                      const SDL_PixelFormat& layout, uint32_t tint) {
+bool StraightenPixels(void* pixels, glm::ivec2 size, int pitch, const SDL_PixelFormat& layout,
+                      uint32_t tint) {
   const uint32_t tr = (tint >> 16) & 0xFF;
   const uint32_t tg = (tint >> 8) & 0xFF;
   const uint32_t tb = tint & 0xFF;
@@ -46,10 +46,9 @@ bool StraightenPixels(const uint32_t* premultiplied, glm::ivec2 size, void* out,
   const bool sameLayout = hasAlpha && rs == 16 && gs == 8 && bs == 0 && as == 24;
   bool opaque = true;
   for (int y = 0; y < size.y; ++y) {
-    const uint32_t* in = premultiplied + static_cast<size_t>(y) * static_cast<size_t>(size.x);
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
     for (int x = 0; x < size.x; ++x) {
-      const uint32_t p = in[x];
+      const uint32_t p = row[x];
       const uint32_t a = p >> 24;
       if (a == 255 && untinted && sameLayout) {
         row[x] = p;
@@ -83,7 +82,6 @@ struct ClipCache::Entry {
   std::weak_ptr<const Component> owner;
   ui::ClipRef clip;  // what `animation` was made from
   std::unique_ptr<rlottie::Animation> animation;
-  std::vector<uint32_t> premultiplied;  // rlottie's last frame, kept for a tint change
   glm::ivec2 size{0};
   int frame = -1;
   uint32_t tint = kNoTint;
@@ -106,7 +104,8 @@ void ClipCache::Clear() {
   entries_.clear();
 }
 
-bool ClipCache::Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size, int frame) {
+bool ClipCache::Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size, int frame,
+                       uint32_t tint) {
   if (entry.clip != clip.clip()) {
     entry.clip = clip.clip();
     entry.animation =
@@ -128,27 +127,23 @@ bool ClipCache::Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size
     SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture.texture, SDL_ScaleModeLinear);
     entry.texture.size = size;
-    entry.premultiplied.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
     entry.size = size;
   }
-  rlottie::Surface surface(entry.premultiplied.data(), static_cast<size_t>(size.x),
-                           static_cast<size_t>(size.y), static_cast<size_t>(size.x) * 4);
-  // The quad already has the clip's aspect when it is to be kept; otherwise it is stretched.
-  entry.animation->renderSync(static_cast<size_t>(frame), surface, false);
-  entry.frame = frame;
-  ++renders_;
-  return true;
-}
-
-bool ClipCache::Upload(Entry& entry, uint32_t tint) {
+  // rlottie draws into the texture's own pixels, which are then straightened where they lie:
+  // no second full-size buffer per clip.
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(entry.texture.texture, nullptr, &pixels, &pitch) != 0) return false;
-  entry.texture.opaque =
-      StraightenPixels(entry.premultiplied.data(), entry.size, pixels, pitch, *layout_, tint);
+  rlottie::Surface surface(static_cast<uint32_t*>(pixels), static_cast<size_t>(size.x),
+                           static_cast<size_t>(size.y), static_cast<size_t>(pitch));
+  // The quad already has the clip's aspect when it is to be kept; otherwise it is stretched.
+  entry.animation->renderSync(static_cast<size_t>(frame), surface, false);
+  entry.texture.opaque = StraightenPixels(pixels, size, pitch, *layout_, tint);
   SDL_UnlockTexture(entry.texture.texture);
+  entry.frame = frame;
   entry.tint = tint;
   entry.texture.serial = NextTextureSerial();  // a new picture: the frame is drawn again
+  ++renders_;
   return true;
 }
 
@@ -169,19 +164,16 @@ const CachedTexture* ClipCache::Get(const ui::VectorClip& clip, glm::vec2 pixelS
   }
   Entry& entry = *slot;
   const int wanted = clip.CurrentFrame();
-  bool rendered = false;
-  if (entry.clip != clip.clip() || size != entry.size || wanted != entry.frame) {
-    if (!Render(entry, clip, size, wanted)) return nullptr;
-    rendered = true;
-  }
-  if (rendered || tint != entry.tint) {
-    if (!Upload(entry, tint)) return nullptr;
+  if (entry.clip != clip.clip() || size != entry.size || wanted != entry.frame ||
+      tint != entry.tint) {
+    if (!Render(entry, clip, size, wanted, tint)) return nullptr;
   }
   entry.texture.lastUsedFrame = frame;
   return &entry.texture;
 }
 
 void ClipCache::Trim(int64_t frame) {
+  const size_t before = entries_.size();
   for (auto it = entries_.begin(); it != entries_.end();) {
     bool gone = it->second->owner.expired();
     bool idle = frame - it->second->texture.lastUsedFrame > kKeepUnusedFrames;
@@ -191,6 +183,8 @@ void ClipCache::Trim(int64_t frame) {
       ++it;
     }
   }
+  // A clip's texture and rlottie's buffers for it are large.
+  if (entries_.size() != before) GiveBackFreedMemory();
 }
 
 }  // namespace platform::video

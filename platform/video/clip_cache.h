@@ -1,10 +1,10 @@
 #pragma once
 // The frame each vector clip shows, rendered by rlottie at the pixel size the clip is drawn at
-// into one texture per clip, reused from frame to frame: rendered again only when the frame or
-// that size changes (a tint change only converts again). rlottie's premultiplied pixels become
-// the texture's straight alpha in the screen's layout, tint baked in, once per rendered frame,
-// so that every draw is a plain blend (the software renderer's fast routine). Inside the display
-// only.
+// straight into one texture per clip, reused from frame to frame: rendered again only when the
+// frame, that size or the tint changes. rlottie's premultiplied pixels become the texture's
+// straight alpha in the screen's layout, tint baked in, where they lie, once per rendered frame,
+// so that every draw is a plain blend (the software renderer's fast routine) and a clip holds no
+// pixels but its texture's. Inside the display only.
 
 #include <SDL.h>
 
@@ -12,7 +12,6 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "platform/ui/vector_clip.h"
 #include "platform/video/sprite_cache.h"
@@ -23,11 +22,11 @@ class Animation;
 
 namespace platform::video {
 
-// Writes rlottie's premultiplied 0xAARRGGBB pixels (`size`, rows packed) into `out` (rows
-// `pitch` bytes apart) in `layout`, with straight alpha and the colours multiplied by `tint`
-// (0xRRGGBB). Answers whether every pixel is fully opaque.
-bool StraightenPixels(const uint32_t* premultiplied, glm::ivec2 size, void* out, int pitch,
-                      const SDL_PixelFormat& layout, uint32_t tint);
+// Turns rlottie's premultiplied 0xAARRGGBB pixels (`size`, rows `pitch` bytes apart), in
+// place, into `layout` with straight alpha and the colours multiplied by `tint` (0xRRGGBB).
+// Answers whether every pixel is fully opaque.
+bool StraightenPixels(void* pixels, glm::ivec2 size, int pitch, const SDL_PixelFormat& layout,
+                      uint32_t tint);
 
 class ClipCache {
  public:
@@ -49,8 +48,7 @@ class ClipCache {
 
  private:
   struct Entry;
-  bool Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size, int frame);
-  bool Upload(Entry& entry, uint32_t tint);
+  bool Render(Entry& entry, const ui::VectorClip& clip, glm::ivec2 size, int frame, uint32_t tint);
 
   SDL_Renderer* renderer_;
   SDL_PixelFormat* layout_;

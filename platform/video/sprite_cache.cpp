@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -17,6 +20,8 @@ constexpr int kSizeStep = 16;
 constexpr int kMaxSide = 4096;  // what every graphics device can hold
 // Smaller rasters are made faster than a file is opened and read.
 constexpr int kSmallestKeptArea = 96 * 96;
+// Freed memory is handed back once rasters of about this many bytes were made since last time.
+constexpr size_t kGiveBackAfterBytes = 1u << 20;
 
 int RasterSide(float pixels, bool settled) {
   if (settled) return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxSide);
@@ -31,7 +36,7 @@ size_t BytesOf(const CachedTexture& texture) {
 }  // namespace
 
 size_t SpriteBudgetFor(glm::ivec2 pixels) {
-  constexpr size_t kScreens = 6;
+  constexpr size_t kScreens = 4;
   constexpr size_t kLeast = 4u << 20;
   const size_t screen =
       static_cast<size_t>(std::max(pixels.x, 0)) * static_cast<size_t>(std::max(pixels.y, 0)) * 4;
@@ -47,6 +52,12 @@ Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer) {
   if (!SDL_PixelFormatEnumToMasks(screen, &bits, &r, &g, &b, &a) || bits != 32) return fallback;
   Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
   return withAlpha == static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN) ? fallback : withAlpha;
+}
+
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 uint64_t NextTextureSerial() {
@@ -282,6 +293,7 @@ const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelS
     ProducePixels(job, threads_);
     it = entries_.emplace(key, FinishTexture(job)).first;
     bytes_ += BytesOf(it->second);
+    madeSinceGiveBack_ += BytesOf(it->second);
   }
   it->second.lastUsedFrame = frame;
   return it->second.texture ? &it->second : nullptr;
@@ -319,8 +331,15 @@ bool SpriteCache::MakeGathered() {
   for (auto& [key, job] : wanted_) {
     auto it = entries_.emplace(key, FinishTexture(job)).first;
     bytes_ += BytesOf(it->second);
+    madeSinceGiveBack_ += BytesOf(it->second);
   }
   wanted_.clear();
+  // The helpers' scratch and the pixels the textures were made from are freed by now; handing
+  // them back costs page faults later, so it waits until there is enough to be worth it.
+  if (madeSinceGiveBack_ >= kGiveBackAfterBytes) {
+    GiveBackFreedMemory();
+    madeSinceGiveBack_ = 0;
+  }
   return true;
 }
 
@@ -339,6 +358,8 @@ void SpriteCache::Trim(int64_t frame) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     entries_.erase(it);
   }
+  GiveBackFreedMemory();
+  madeSinceGiveBack_ = 0;
 }
 
 }  // namespace platform::video

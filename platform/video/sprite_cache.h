@@ -58,12 +58,17 @@ void ApplyTint(SDL_Surface* surface, uint32_t tint);
 
 inline constexpr uint32_t kNoTint = 0xFFFFFF;
 
-// How many bytes of picture rasters a screen of `pixels` keeps: six screens' worth of 4-byte
-// pixels. A match frame draws about 3.3 screens' worth (the table, the cards face up and down,
-// both seats' hands) and a whole match makes about 5 (cards at their sizes in flight, tints,
-// turned faces): 10.7 MB of 12.4 at 540 x 960, 38 MB of 50 at 1080 x 1920. The home screen's
-// pictures are fewer. So one scene's rasters stay while the last scene's give way to them, and
-// forty matches hold what one does. Never under 4 MB, for the smallest windows.
+// Hands the pages of memory freed so far back to the system, where the C library allows it.
+// Rasters are large and made on helper threads, each of which leaves its own pool of freed
+// memory behind; without this the process keeps the most it ever held.
+void GiveBackFreedMemory();
+
+// How many bytes of picture rasters a screen of `pixels` keeps: four screens' worth of 4-byte
+// pixels. The busiest frame draws about 3.1 screens' worth (the result panel and the ad over
+// the table; a match frame less, the home screen 2.8), so every frame's rasters fit with room
+// to spare, while a whole match makes about 5 (cards at every size they fly through, tints,
+// turned faces): 10.3 MB at 540 x 960, 41 MB at 1080 x 1920. Those drawn longest ago give way,
+// and forty matches hold what one does. Never under 4 MB, for the smallest windows.
 size_t SpriteBudgetFor(glm::ivec2 pixels);
 
 class SpriteCache {
@@ -149,6 +154,7 @@ class SpriteCache {
   RasterFileCache* files_;
   int threads_;
   size_t bytes_ = 0;
+  size_t madeSinceGiveBack_ = 0;  // bytes of rasters made since freed memory was handed back
   int64_t rasterisations_ = 0;
   int64_t fileLoads_ = 0;
   std::vector<Unsaved> unsaved_;
