@@ -190,6 +190,7 @@ int64_t Engine::SkipIdleFrames(int64_t callerWake) {
   time_.realNanos = lastTime;
   time_.frameCount += last - current;
   virtualClock_->SkipTo(last);
+  if (phases_.tweensCatchUp) phases_.tweensCatchUp();
   return last - current;
 }
 

@@ -52,6 +52,8 @@ struct FramePhases {
   std::function<int64_t()> inputWake;
   std::function<int64_t()> tweensWake;
   std::function<int64_t()> drawWake;
+  // After frames were skipped: the tweens set what the last skipped frame's step would have.
+  std::function<void()> tweensCatchUp;
 };
 
 // A wake-up time that never comes.

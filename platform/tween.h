@@ -76,6 +76,9 @@ class TweenRunner {
 
   // One tween phase at the engine's current game time (the engine calls it).
   void Step();
+  // For skipping idle frames: the real time at which a tween next starts or ends (0: the next
+  // frame), kNoWake when none runs. While a run draws, every frame of a tween is needed.
+  int64_t NextChangeAt() const;
 
  private:
   struct Tween {
@@ -91,6 +94,8 @@ class TweenRunner {
     std::function<void()> onComplete;
   };
 
+  // Marks the tween over (no callback), as news for the next frame.
+  void End(Tween& tween);
   TweenHandle Add(SceneObject& owner, float seconds, Ease ease, std::function<void()> onStart,
                   std::function<void(float)> apply, std::function<void()> onComplete);
   template <typename T>
