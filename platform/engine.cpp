@@ -188,10 +188,19 @@ int64_t Engine::SkipIdleFrames(int64_t callerWake) {
   time_.deltaNanos =
       static_cast<int64_t>(static_cast<double>(time_.unscaledDeltaNanos) * time_.scale);
   time_.realNanos = lastTime;
+  skipped_ = {time_.frameCount + 1, time_.frameCount + (last - current), current + 1, time_.scale};
   time_.frameCount += last - current;
   virtualClock_->SkipTo(last);
   if (phases_.tweensCatchUp) phases_.tweensCatchUp();
   return last - current;
+}
+
+int64_t Engine::SkippedFrameDeltaNanos(int64_t frameCount) const {
+  if (!virtualClock_ || frameCount < skipped_.first || frameCount > skipped_.last) return 0;
+  const int64_t frame = skipped_.clockFrameOfFirst + (frameCount - skipped_.first);
+  const int64_t unscaled = virtualClock_->TimeOfFrame(frame) - virtualClock_->TimeOfFrame(frame - 1);
+  // As the frame would have scaled it.
+  return static_cast<int64_t>(static_cast<double>(unscaled) * skipped_.scale);
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
