@@ -291,6 +291,7 @@ void Engine::DestroyNow(SceneObject& root) {
   if (root.live_ && root.activeInHierarchy()) {
     root.live_ = false;  // no re-activation from callbacks while going away
     root.activeSelf_ = true;
+    SceneObject::NoteActivationChanged();
     root.RunActivation(false);
   }
   std::vector<SceneObject*> tree;
