@@ -234,7 +234,10 @@ void Engine::RunUpdates() {
     Component& component = *updater.component;
     if (component.started_ && component.onEnableCalled_) {
       component.Update();
-      foundIdle = foundIdle || component.UpdatesNothing();
+      if (component.UpdatesNothing()) {
+        foundIdle = true;
+        Component::NoteUpdatesNothing(component);
+      }
     }
   }
   // Components found to have nothing to update leave the list.

@@ -85,6 +85,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::Attach(std::shared_ptr<Component> component) {
   component->object_ = this;
+  if (Component::TypeUpdatesNothing(*component)) component->updatesNothing_ = true;
   components_.push_back(component);
   componentUiParts_.push_back(UiPartsOf(*component));
   uiParts_ |= componentUiParts_.back();
