@@ -379,8 +379,8 @@ class ComponentRegistry {
     auto known = idleRuleOfType_.find(type);
     if (known == idleRuleOfType_.end()) {
       auto it = updateIdleUntil_.find(std::type_index(*type));
-      known = idleRuleOfType_.emplace(type, it == updateIdleUntil_.end() ? nullptr : &it->second)
-                  .first;
+      known =
+          idleRuleOfType_.emplace(type, it == updateIdleUntil_.end() ? nullptr : &it->second).first;
     }
     return known->second ? (*known->second)(component) : 0;
   }

@@ -198,7 +198,8 @@ int64_t Engine::SkipIdleFrames(int64_t callerWake) {
 int64_t Engine::SkippedFrameDeltaNanos(int64_t frameCount) const {
   if (!virtualClock_ || frameCount < skipped_.first || frameCount > skipped_.last) return 0;
   const int64_t frame = skipped_.clockFrameOfFirst + (frameCount - skipped_.first);
-  const int64_t unscaled = virtualClock_->TimeOfFrame(frame) - virtualClock_->TimeOfFrame(frame - 1);
+  const int64_t unscaled =
+      virtualClock_->TimeOfFrame(frame) - virtualClock_->TimeOfFrame(frame - 1);
   // As the frame would have scaled it.
   return static_cast<int64_t>(static_cast<double>(unscaled) * skipped_.scale);
 }

@@ -140,8 +140,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::string tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
-  mutable bool activeInHierarchy_ = true;     // the last answer
-  mutable uint64_t activeAnsweredAt_ = 0;    // activationChanges_ when it was given
+  mutable bool activeInHierarchy_ = true;  // the last answer
+  mutable uint64_t activeAnsweredAt_ = 0;  // activationChanges_ when it was given
   bool persistent_ = false;
   bool destroyRequested_ = false;
   bool live_ = false;  // lifecycle callbacks run; false while a scene is being built
