@@ -330,9 +330,10 @@ void Engine::Unregister(SceneObject& object) {
 SceneObject* Engine::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  for (auto& object : objects_) {
-    if (object->parent_ || object->destroyRequested_ || object->name() != rootName) continue;
-    if (slash == std::string_view::npos) return object.get();
+  // Asked every frame by headless runs: only the few root objects are looked at.
+  for (SceneObject* object : Roots()) {
+    if (object->destroyRequested_ || object->name() != rootName) continue;
+    if (slash == std::string_view::npos) return object;
     if (auto* found = object->Find(path.substr(slash + 1))) return found;
   }
   return nullptr;
@@ -363,6 +364,10 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const
 }
 
 std::vector<SceneObject*> Engine::RootObjects() const {
+  return Roots();
+}
+
+const std::vector<SceneObject*>& Engine::Roots() const {
   const std::pair<uint64_t, uint64_t> version{objectsVersion_, parentsVersion_};
   if (rootsVersion_ != version) {
     roots_.clear();

@@ -177,6 +177,8 @@ class Engine {
   void Unregister(SceneObject& object);
 
   int64_t Wake(bool askInputAndDraw) const;
+  // The objects at the root, in creation order (RootObjects without the copy).
+  const std::vector<SceneObject*>& Roots() const;
   int64_t ComponentsWake() const;
   // Changes counted so far, sequences run included.
   uint64_t Activity() const { return activity_ + sequences_.RunsSoFar(); }
