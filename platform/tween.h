@@ -7,7 +7,9 @@
 // and, in the first frame at or past its end, reports the end value exactly and completes
 // (onComplete); "at its end" allows for the rounding of float seconds. A tween whose object is
 // destroyed, or that is cancelled, ends silently: no further callback runs. A tween made by a
-// callback during the tween phase is first stepped in the next frame.
+// callback during the tween phase is first stepped in the next frame. A headless run that skips
+// idle frames steps a running tween only in the frames it runs and once for the last frame it
+// skipped, so onUpdate must only set values (as every tween here does).
 //
 // The default easing is linear: the flights it drives last a few frames, a constant speed
 // reads well at that length, and values at any moment stay easy to predict.
