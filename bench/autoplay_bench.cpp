@@ -1,7 +1,8 @@
 // Headless autoplay throughput: whole matches (the deal, the race, the result screen, the ad and
 // "Play again") played in this process on the virtual clock without drawing, with the frames
 // that would change nothing run one by one and skipped. The counter is matches per second of
-// the process's processor time.
+// the process's processor time. A run of 10 matches pays the match scene's loading once in ten;
+// the long runs of 100 show what a long headless run pays per match.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -18,8 +19,6 @@
 #include "platform/random.h"
 
 namespace {
-
-constexpr int kMatchesPerRun = 10;
 
 // The run prints a line per match; the benchmark's own report is what should be read.
 class QuietStdout {
@@ -57,7 +56,7 @@ Fenzo::CommandLine AutoplayMatches(int matches, unsigned long long seed) {
   return options;
 }
 
-void BM_AutoplayMatches(benchmark::State& state, bool skipIdleFrames) {
+void BM_AutoplayMatches(benchmark::State& state, bool skipIdleFrames, int matchesPerRun) {
   platform::log::SetEnabled(false);
   // Warm the process's caches (scene and template texts, fonts) outside the measurement.
   {
@@ -69,10 +68,10 @@ void BM_AutoplayMatches(benchmark::State& state, bool skipIdleFrames) {
   int failures = 0;
   for (auto _ : state) {
     QuietStdout quiet;
-    if (Fenzo::RunHeadless(AutoplayMatches(kMatchesPerRun, seed++), skipIdleFrames) != 0) {
+    if (Fenzo::RunHeadless(AutoplayMatches(matchesPerRun, seed++), skipIdleFrames) != 0) {
       ++failures;
     }
-    played += kMatchesPerRun;
+    played += matchesPerRun;
   }
   platform::log::SetEnabled(true);
   if (failures > 0) state.SkipWithError("a match did not end");
@@ -84,11 +83,15 @@ void BM_AutoplayMatches(benchmark::State& state, bool skipIdleFrames) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_AutoplayMatches, EveryFrame, false)
+BENCHMARK_CAPTURE(BM_AutoplayMatches, EveryFrame, false, 10)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_AutoplayMatches, IdleFramesSkipped, true)
+BENCHMARK_CAPTURE(BM_AutoplayMatches, IdleFramesSkipped, true, 10)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_AutoplayMatches, IdleFramesSkippedLongRun, true, 100)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

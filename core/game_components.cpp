@@ -30,11 +30,6 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.DeclareUpdateFollowsState<TouchManager>();
   registry.DeclareUpdateFollowsState<DragFeel>();
   registry.DeclareUpdateFollowsState<UIRootScaler>();
-  // A card's settle or shake moves it every frame; a card at rest only moves when touched.
-  registry.DeclareUpdateIdleUntil<UICard>([](const UICard& card) {
-    return card.motion() == CardMotion::Kind::None ? platform::Component::kUpdateFollowsState
-                                                   : int64_t{0};
-  });
 }
 
 }  // namespace Fenzo

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_set>
 
 #include "platform/sequence.h"
 
@@ -41,7 +43,8 @@ class Component : public std::enable_shared_from_this<Component> {
   static constexpr int64_t kUpdateFollowsState = INT64_MAX;
   static constexpr int64_t kNotAnswered = -1;
   virtual int64_t UpdateIdleUntil() const { return kNotAnswered; }
-  // Whether the Update it runs is the one that does nothing (known after its first frame).
+  // Whether the Update it runs is the one that does nothing (known after its first frame, or
+  // at once when another component of its type was found so).
   bool UpdatesNothing() const { return updatesNothing_; }
 
  protected:
@@ -55,6 +58,16 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class SceneObject;
   friend class Engine;
+
+  // The types whose Update is the one that does nothing (no Update calls it from an override):
+  // their components never join the engine's list of updates, however many a scene holds.
+  static void NoteUpdatesNothing(const Component& component) {
+    typesUpdatingNothing_.insert(&typeid(component));
+  }
+  static bool TypeUpdatesNothing(const Component& component) {
+    return typesUpdatingNothing_.contains(&typeid(component));
+  }
+  static inline std::unordered_set<const std::type_info*> typesUpdatingNothing_;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

@@ -32,6 +32,8 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/color.h"
@@ -363,21 +365,32 @@ class ComponentRegistry {
   template <typename T>
   void DeclareUpdateIdleUntil(std::function<int64_t(const T&)> idleUntil) {
     static_assert(std::is_base_of_v<Component, T>);
+    idleRuleOfType_.clear();
     updateIdleUntil_[std::type_index(typeid(T))] =
         [idleUntil = std::move(idleUntil)](const Component& component) {
           return idleUntil(static_cast<const T&>(component));
         };
   }
   // What the declaration of the component's type answers; 0 (every frame) when there is none.
+  // Asked for many components in every frame a headless run considers skipping: the
+  // declaration is found by the identity of the type, without comparing type names.
   int64_t UpdateIdleUntil(const Component& component) const {
-    auto it = updateIdleUntil_.find(std::type_index(typeid(component)));
-    return it == updateIdleUntil_.end() ? 0 : it->second(component);
+    const std::type_info* type = &typeid(component);
+    auto known = idleRuleOfType_.find(type);
+    if (known == idleRuleOfType_.end()) {
+      auto it = updateIdleUntil_.find(std::type_index(*type));
+      known =
+          idleRuleOfType_.emplace(type, it == updateIdleUntil_.end() ? nullptr : &it->second).first;
+    }
+    return known->second ? (*known->second)(component) : 0;
   }
 
  private:
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::string, std::vector<std::string>, std::less<>> requiredInScene_;
   std::map<std::type_index, std::function<int64_t(const Component&)>> updateIdleUntil_;
+  mutable std::unordered_map<const std::type_info*, const std::function<int64_t(const Component&)>*>
+      idleRuleOfType_;
 };
 
 }  // namespace platform

@@ -188,9 +188,20 @@ int64_t Engine::SkipIdleFrames(int64_t callerWake) {
   time_.deltaNanos =
       static_cast<int64_t>(static_cast<double>(time_.unscaledDeltaNanos) * time_.scale);
   time_.realNanos = lastTime;
+  skipped_ = {time_.frameCount + 1, time_.frameCount + (last - current), current + 1, time_.scale};
   time_.frameCount += last - current;
   virtualClock_->SkipTo(last);
+  if (phases_.tweensCatchUp) phases_.tweensCatchUp();
   return last - current;
+}
+
+int64_t Engine::SkippedFrameDeltaNanos(int64_t frameCount) const {
+  if (!virtualClock_ || frameCount < skipped_.first || frameCount > skipped_.last) return 0;
+  const int64_t frame = skipped_.clockFrameOfFirst + (frameCount - skipped_.first);
+  const int64_t unscaled =
+      virtualClock_->TimeOfFrame(frame) - virtualClock_->TimeOfFrame(frame - 1);
+  // As the frame would have scaled it.
+  return static_cast<int64_t>(static_cast<double>(unscaled) * skipped_.scale);
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -224,7 +235,10 @@ void Engine::RunUpdates() {
     Component& component = *updater.component;
     if (component.started_ && component.onEnableCalled_) {
       component.Update();
-      foundIdle = foundIdle || component.UpdatesNothing();
+      if (component.UpdatesNothing()) {
+        foundIdle = true;
+        Component::NoteUpdatesNothing(component);
+      }
     }
   }
   // Components found to have nothing to update leave the list.
@@ -281,6 +295,7 @@ void Engine::DestroyNow(SceneObject& root) {
   if (root.live_ && root.activeInHierarchy()) {
     root.live_ = false;  // no re-activation from callbacks while going away
     root.activeSelf_ = true;
+    SceneObject::NoteActivationChanged();
     root.RunActivation(false);
   }
   std::vector<SceneObject*> tree;
@@ -315,9 +330,10 @@ void Engine::Unregister(SceneObject& object) {
 SceneObject* Engine::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  for (auto& object : objects_) {
-    if (object->parent_ || object->destroyRequested_ || object->name() != rootName) continue;
-    if (slash == std::string_view::npos) return object.get();
+  // Asked every frame by headless runs: only the few root objects are looked at.
+  for (SceneObject* object : Roots()) {
+    if (object->destroyRequested_ || object->name() != rootName) continue;
+    if (slash == std::string_view::npos) return object;
     if (auto* found = object->Find(path.substr(slash + 1))) return found;
   }
   return nullptr;
@@ -348,6 +364,10 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const
 }
 
 std::vector<SceneObject*> Engine::RootObjects() const {
+  return Roots();
+}
+
+const std::vector<SceneObject*>& Engine::Roots() const {
   const std::pair<uint64_t, uint64_t> version{objectsVersion_, parentsVersion_};
   if (rootsVersion_ != version) {
     roots_.clear();

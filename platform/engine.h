@@ -52,6 +52,8 @@ struct FramePhases {
   std::function<int64_t()> inputWake;
   std::function<int64_t()> tweensWake;
   std::function<int64_t()> drawWake;
+  // After frames were skipped: the tweens set what the last skipped frame's step would have.
+  std::function<void()> tweensCatchUp;
 };
 
 // A wake-up time that never comes.
@@ -89,6 +91,10 @@ class Engine {
   // acts makes it 0.
   int64_t NextFrameNeededAt() const { return Wake(false); }
   bool SkipsIdleFrames() const { return skipIdleFrames_; }
+  // For an update that only moves what is drawn and so lets frames be skipped around it: the
+  // scaled duration in nanoseconds that the frame numbered `frameCount` (one of those skipped
+  // just before this frame) would have had; 0 for a frame that was not skipped.
+  int64_t SkippedFrameDeltaNanos(int64_t frameCount) const;
   // Something changed that the frames' updates may still react to (activations, enabling).
   void NoteActivity() { ++activity_; }
 
@@ -171,6 +177,8 @@ class Engine {
   void Unregister(SceneObject& object);
 
   int64_t Wake(bool askInputAndDraw) const;
+  // The objects at the root, in creation order (RootObjects without the copy).
+  const std::vector<SceneObject*>& Roots() const;
   int64_t ComponentsWake() const;
   // Changes counted so far, sequences run included.
   uint64_t Activity() const { return activity_ + sequences_.RunsSoFar(); }
@@ -180,6 +188,13 @@ class Engine {
   bool skipIdleFrames_ = false;
   uint64_t activity_ = 0;                  // what changed, counted since the start
   uint64_t activityAtFrameStart_ = ~0ull;  // its count when the last frame began
+  // The frames skipped last (frame counts first to last) and the time scale they ran at.
+  struct Skipped {
+    int64_t first = 0;
+    int64_t last = -1;
+    int64_t clockFrameOfFirst = 0;
+    float scale = 1.0f;
+  } skipped_;
   FrameTime time_;
   mutable std::vector<Updater> updaters_;
   uint64_t objectsVersion_ = 0;

@@ -33,10 +33,11 @@ void SceneObject::SetTag(std::string tag) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_) return false;
+  if (activeAnsweredAt_ != activationChanges_) {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+    activeAnsweredAt_ = activationChanges_;
   }
-  return true;
+  return activeInHierarchy_;
 }
 
 void SceneObject::Wake(Component& component) {
@@ -78,11 +79,13 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  NoteActivationChanged();
   if (live_ && wasActive != activeInHierarchy()) RunActivation(active);
 }
 
 void SceneObject::Attach(std::shared_ptr<Component> component) {
   component->object_ = this;
+  if (Component::TypeUpdatesNothing(*component)) component->updatesNothing_ = true;
   components_.push_back(component);
   componentUiParts_.push_back(UiPartsOf(*component));
   uiParts_ |= componentUiParts_.back();
@@ -96,6 +99,7 @@ void SceneObject::Detach() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  NoteActivationChanged();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -108,6 +112,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   bool wasActive = activeInHierarchy();
   Detach();
   parent_ = parent;
+  NoteActivationChanged();
   if (engine_) engine_->NoteParentChanged();
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {

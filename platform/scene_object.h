@@ -130,11 +130,18 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void Wake(Component& component);
   void RunActivation(bool becameActive);
   void Detach();
+  // Whether any object is shown or hidden, or moved in the hierarchy, changes the answers of
+  // activeInHierarchy (asked for every updater of every frame): a count of such changes tells
+  // whether the answer kept holds.
+  static void NoteActivationChanged() { ++activationChanges_; }
+  static inline uint64_t activationChanges_ = 1;
 
   std::string name_;
   std::string tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  mutable bool activeInHierarchy_ = true;  // the last answer
+  mutable uint64_t activeAnsweredAt_ = 0;  // activationChanges_ when it was given
   bool persistent_ = false;
   bool destroyRequested_ = false;
   bool live_ = false;  // lifecycle callbacks run; false while a scene is being built

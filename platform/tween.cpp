@@ -36,13 +36,16 @@ float ApplyEase(Ease ease, float t) {
 TweenRunner::TweenRunner(Engine& engine) : engine_(engine), previous_(gCurrent) {
   gCurrent = this;
   engine_.Phases().tweens = [this] { Step(); };
-  // Any tween, even one made and not yet started, moves something in the next frame.
-  engine_.Phases().tweensWake = [this] { return tweens_.empty() ? kNoWake : int64_t{0}; };
+  engine_.Phases().tweensWake = [this] { return NextChangeAt(); };
+  // A value between two ends is a pure function of game time: the frames skipped meanwhile need
+  // only their last step, so that the next frame reads what they would have left.
+  engine_.Phases().tweensCatchUp = [this] { Step(); };
 }
 
 TweenRunner::~TweenRunner() {
   engine_.Phases().tweens = nullptr;
   engine_.Phases().tweensWake = nullptr;
+  engine_.Phases().tweensCatchUp = nullptr;
   gCurrent = previous_;
 }
 
@@ -140,18 +143,43 @@ TweenHandle TweenRunner::ScaleX(SceneObject& target, float to, float seconds,
 
 void TweenRunner::Cancel(TweenHandle handle) {
   for (auto& tween : tweens_) {
-    if (tween->id == handle.id) tween->ended = true;
+    if (tween->id == handle.id) End(*tween);
   }
 }
 
 void TweenRunner::CancelAllOf(const SceneObject& owner) {
   for (auto& tween : tweens_) {
-    if (tween->owner.lock().get() == &owner) tween->ended = true;
+    if (tween->owner.lock().get() == &owner) End(*tween);
   }
 }
 
 void TweenRunner::CancelAll() {
-  for (auto& tween : tweens_) tween->ended = true;
+  for (auto& tween : tweens_) End(*tween);
+}
+
+void TweenRunner::End(Tween& tween) {
+  if (tween.ended) return;
+  tween.ended = true;
+  engine_.NoteActivity();
+}
+
+int64_t TweenRunner::NextChangeAt() const {
+  if (tweens_.empty()) return kNoWake;
+  // What is drawn moves with every step: only a run that draws nothing may leave steps out.
+  if (!engine_.SkipsIdleFrames()) return 0;
+  const FrameTime& time = engine_.Time();
+  int64_t end = kNoWake;  // in game time
+  for (const auto& tween : tweens_) {
+    if (tween->ended) continue;
+    if (!tween->started) return 0;  // its onStart runs in the next frame
+    end = std::min(end, tween->startNanos + tween->durationNanos - kEndToleranceNanos);
+  }
+  if (end == kNoWake) return kNoWake;
+  if (end <= time.gameNanos) return 0;
+  // Game time keeps pace with real time at scale 1 and stands still at 0 (every step then
+  // sets the same values); any other scale would need the frames' own rounding.
+  if (time.scale == 1.0f) return time.realNanos + (end - time.gameNanos);
+  return time.scale == 0.0f ? kNoWake : 0;
 }
 
 bool TweenRunner::IsRunning(TweenHandle handle) const {
@@ -170,17 +198,19 @@ void TweenRunner::Step() {
   const int64_t now = engine_.Time().gameNanos;
   // Only the tweens that existed when the pass began; callbacks may add more (the vector may
   // grow, the tweens themselves do not move) or cancel any.
+  // Only a start or an end is news to the next frame's updates; the values between are set
+  // by the tweens' own callbacks and follow from the time alone.
   const size_t count = tweens_.size();
-  if (count > 0) engine_.NoteActivity();
   for (size_t i = 0; i < count; ++i) {
     Tween* tween = tweens_[i].get();
     if (tween->ended) continue;
     auto owner = tween->owner.lock();
     if (!owner || owner->destroyRequested()) {
-      tween->ended = true;
+      End(*tween);
       continue;
     }
     if (!tween->started) {
+      engine_.NoteActivity();
       tween->started = true;
       if (tween->onStart) tween->onStart();
       if (tween->ended) continue;
@@ -192,7 +222,7 @@ void TweenRunner::Step() {
                                                static_cast<double>(tween->durationNanos));
     tween->applyProgress(ApplyEase(tween->ease, progress));
     if (tween->ended || !done) continue;
-    tween->ended = true;
+    End(*tween);
     if (tween->onComplete) tween->onComplete();
   }
   std::erase_if(tweens_, [](const auto& tween) { return tween->ended; });

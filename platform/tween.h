@@ -7,7 +7,9 @@
 // and, in the first frame at or past its end, reports the end value exactly and completes
 // (onComplete); "at its end" allows for the rounding of float seconds. A tween whose object is
 // destroyed, or that is cancelled, ends silently: no further callback runs. A tween made by a
-// callback during the tween phase is first stepped in the next frame.
+// callback during the tween phase is first stepped in the next frame. A headless run that skips
+// idle frames steps a running tween only in the frames it runs and once for the last frame it
+// skipped, so onUpdate must only set values (as every tween here does).
 //
 // The default easing is linear: the flights it drives last a few frames, a constant speed
 // reads well at that length, and values at any moment stay easy to predict.
@@ -76,6 +78,9 @@ class TweenRunner {
 
   // One tween phase at the engine's current game time (the engine calls it).
   void Step();
+  // For skipping idle frames: the real time at which a tween next starts or ends (0: the next
+  // frame), kNoWake when none runs. While a run draws, every frame of a tween is needed.
+  int64_t NextChangeAt() const;
 
  private:
   struct Tween {
@@ -91,6 +96,8 @@ class TweenRunner {
     std::function<void()> onComplete;
   };
 
+  // Marks the tween over (no callback), as news for the next frame.
+  void End(Tween& tween);
   TweenHandle Add(SceneObject& owner, float seconds, Ease ease, std::function<void()> onStart,
                   std::function<void(float)> apply, std::function<void()> onComplete);
   template <typename T>

@@ -1,7 +1,11 @@
 #include "table/ui_card.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/fenzo_game.h"
 #include "core/game.h"
+#include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -153,19 +157,41 @@ void UICard::ResetCardPosition(platform::ui::PointerEventData& eventData) {
   WithSound([](SoundManager& sound) { sound.PlayWrongCardDropSound(); });
   ReturnToHand(eventData);
   ToggleInteractive(true);
-  if (Game::IsInGame() && _myRect) _motion.Start(CardMotion::Kind::Shake, _myRect->transform());
+  if (Game::IsInGame() && _myRect) StartMotion(CardMotion::Kind::Shake);
 }
 
 void UICard::Settle() {
-  if (Game::IsInGame() && _myRect) _motion.Start(CardMotion::Kind::Settle, _myRect->transform());
+  if (Game::IsInGame() && _myRect) StartMotion(CardMotion::Kind::Settle);
+}
+
+void UICard::StartMotion(CardMotion::Kind kind) {
+  _motion.Start(kind, _myRect->transform());
+  // This frame's own update, when it is still to come, takes this frame's step.
+  _steppedThrough = std::max(_steppedThrough, platform::time::FrameCount() - 1);
+}
+
+int64_t UICard::UpdateIdleUntil() const {
+  if (!_motion.running()) return kUpdateFollowsState;
+  const auto* engine = platform::Engine::CurrentOrNull();
+  return engine && engine->SkipsIdleFrames() ? kUpdateFollowsState : 0;
 }
 
 void UICard::Update() {
+  const platform::Engine& engine = platform::Engine::Current();
+  const int64_t frame = engine.Time().frameCount;
+  const int64_t steppedThrough = std::exchange(_steppedThrough, frame);
   if (!_motion.running() || !_myRect) return;
   // A pause or the end of the match leaves the card at rest, not frozen halfway.
   if (!Game::IsInGame()) {
     _motion.Stop(_myRect->transform());
     return;
+  }
+  // Every frame since the last update was skipped (a frame that ran would have updated); each
+  // takes its step as it would have, in the same float seconds.
+  for (int64_t skipped = steppedThrough + 1; skipped < frame; ++skipped) {
+    _motion.Advance(
+        static_cast<float>(platform::NanosToSeconds(engine.SkippedFrameDeltaNanos(skipped))),
+        _myRect->transform());
   }
   _motion.Advance(platform::time::DeltaTime(), _myRect->transform());
 }

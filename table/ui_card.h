@@ -71,6 +71,10 @@ class UICard : public platform::Component,
   // The visual answer running now, if any (a drag or the end of play puts it to rest at once).
   CardMotion::Kind motion() const { return _motion.kind(); }
 
+  // A card at rest only moves when touched. A settle or a shake moves it every frame that is
+  // drawn; where nothing is drawn, the next update catches up the frames skipped meanwhile.
+  int64_t UpdateIdleUntil() const override;
+
   const CardPtr& card() const { return _card; }
   platform::SceneObject* rect() const { return _myRect; }
   platform::SceneObject* handParent() const { return _handParent.get(); }
@@ -83,6 +87,7 @@ class UICard : public platform::Component,
  private:
   // The dragged object back into the hand container, at the place its drag began.
   void ReturnToHand(platform::ui::PointerEventData& eventData);
+  void StartMotion(CardMotion::Kind kind);
 
   CardPtr _card;
   std::vector<platform::Ref<platform::ui::Image>> _sprites;
@@ -93,6 +98,8 @@ class UICard : public platform::Component,
   platform::Ref<platform::SceneObject> _handParent;
   glm::vec2 _previousDragPosition{0.0f};
   CardMotion _motion;
+  // The last frame (by count) whose step the motion has taken.
+  int64_t _steppedThrough = 0;
 };
 
 // The anchored position of an interface object (its rectangle is made when it has none).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/game.h"
 #include "home/player_preferences.h"
 #include "platform/app_presence.h"
+#include "platform/assets.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/kv_store.h"
@@ -21,8 +23,11 @@
 #include "platform/realtime.h"
 #include "platform/sequence.h"
 #include "platform/task.h"
+#include "platform/tween.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/ui_components.h"
+#include "platform/ui/vector_clip.h"
 
 namespace {
 
@@ -118,6 +123,144 @@ TEST(SkipIdleFrames, NeverSkipsPastAnUpdateThatDoesNotSayWhenItActs) {
   EXPECT_EQ(engine.SkipIdleFrames(platform::SecondsToNanos(1.0)), 0);
   engine.RunFor(1.0);
   EXPECT_EQ(updater.updates, 62);
+}
+
+// Runs frames until `seconds` of real time, the skipping run waking at least every `lookEvery`
+// seconds; `look` is called after every frame run.
+template <typename Look>
+int DriveLooking(Engine& engine, double seconds, double lookEvery, Look look) {
+  int framesRun = 0;
+  const int64_t end = platform::SecondsToNanos(seconds);
+  int64_t nextLook = 0;
+  while (engine.Time().realNanos < end) {
+    while (nextLook <= engine.Time().realNanos) nextLook += platform::SecondsToNanos(lookEvery);
+    engine.SkipIdleFrames(std::min(nextLook, end));
+    engine.RunFrame();
+    ++framesRun;
+    look();
+  }
+  return framesRun;
+}
+
+// What a frame's updates read of a tweened value, before that frame's tween phase: what the
+// frames before left, skipped ones included.
+class ValueReader : public platform::Component {
+ public:
+  const float* value = nullptr;
+  std::map<int64_t, float> seen;  // by frame
+  int64_t UpdateIdleUntil() const override { return kUpdateFollowsState; }
+
+ protected:
+  void Update() override { seen[platform::time::FrameCount()] = *value; }
+};
+
+struct TweenRun {
+  std::map<int64_t, float> value;  // after each frame run, by frame
+  std::map<int64_t, float> scaleX;
+  std::map<int64_t, float> readByUpdates;
+  std::vector<Moment> completed;
+  int framesRun = 0;
+};
+
+// A glide of 0.5 s whose end starts another of 0.3 s, and a scale tween of 0.7 s made a
+// little later; the skipping run looks every 0.1 s.
+TweenRun RunTweens(bool skip) {
+  TweenRun run;
+  Engine engine(platform::EngineOptions{.skipIdleFrames = skip});
+  platform::TweenRunner tweens(engine);
+  auto& object = engine.CreateObject("Moved");
+  auto& reader = object.AddComponent<ValueReader>();
+  float value = 0.0f;
+  reader.value = &value;
+  auto set = [&value](float v) { value = v; };
+  tweens.Value(object, 0.0f, 10.0f, 0.5f,
+               {.onStart = {}, .onUpdate = set, .onComplete = [&] {
+                  run.completed.push_back(Now());
+                  tweens.Value(object, 10.0f, -4.0f, 0.3f,
+                               {.onStart = {},
+                                .onUpdate = set,
+                                .onComplete = [&] { run.completed.push_back(Now()); }},
+                               platform::Ease::InOutQuad);
+                }});
+  for (int i = 0; i < 7; ++i) engine.RunFrame();
+  run.framesRun = 7;
+  tweens.Scale(
+      object, glm::vec3(3.0f), 0.7f,
+      {.onStart = {}, .onUpdate = {}, .onComplete = [&] { run.completed.push_back(Now()); }},
+      platform::Ease::OutQuad);
+  run.framesRun += DriveLooking(engine, 1.5, 0.1, [&] {
+    run.value[engine.Time().frameCount] = value;
+    run.scaleX[engine.Time().frameCount] = object.transform().localScale.x;
+  });
+  run.readByUpdates = reader.seen;
+  return run;
+}
+
+TEST(SkipIdleFrames, TweensEndInTheSameFramesAndShowTheSameValuesWhereverFramesRun) {
+  const TweenRun everyFrame = RunTweens(false);
+  const TweenRun skipping = RunTweens(true);
+  ASSERT_EQ(everyFrame.completed.size(), 3u);
+  EXPECT_EQ(skipping.completed, everyFrame.completed);
+  for (const auto& [frame, value] : skipping.value) {
+    EXPECT_EQ(value, everyFrame.value.at(frame)) << "frame " << frame;
+    EXPECT_EQ(skipping.scaleX.at(frame), everyFrame.scaleX.at(frame)) << "frame " << frame;
+  }
+  // The updates of a frame after a jump read what the last skipped frame left.
+  for (const auto& [frame, value] : skipping.readByUpdates) {
+    EXPECT_EQ(value, everyFrame.readByUpdates.at(frame)) << "frame " << frame;
+  }
+  EXPECT_EQ(everyFrame.framesRun, 90);
+  EXPECT_LT(skipping.framesRun, 30);
+}
+
+struct ClipLook {
+  int shown = -1;
+  bool playing = false;
+  bool operator==(const ClipLook&) const = default;
+};
+
+struct ClipRun {
+  std::map<int64_t, ClipLook> once;  // after each frame run, by frame
+  std::map<int64_t, ClipLook> looping;
+  int framesRun = 0;
+};
+
+// A clip played once and one looping, both started in the first frame (the test clip runs at 30
+// frames a second); the skipping run looks every 0.37 s.
+ClipRun RunClips(bool skip) {
+  ClipRun run;
+  platform::assets::SetRoot(FENZO_TEST_DATA "/ui");
+  {
+    Engine engine(platform::EngineOptions{.skipIdleFrames = skip});
+    platform::ui::RegisterUiComponents(engine.Registry());
+    auto& once = engine.CreateObject("Once").AddComponent<platform::ui::VectorClip>();
+    auto& looping = engine.CreateObject("Looping").AddComponent<platform::ui::VectorClip>();
+    once.SetClip("clips/count.json");
+    once.SetLoopMode(platform::ui::ClipLoopMode::Once);
+    looping.SetClip("clips/count.json");
+    engine.RunFrame();
+    once.Play();
+    looping.Play();
+    run.framesRun = 1 + DriveLooking(engine, 3.0, 0.37, [&] {
+                      const int64_t frame = engine.Time().frameCount;
+                      run.once[frame] = {once.CurrentFrame(), once.IsPlaying()};
+                      run.looping[frame] = {looping.CurrentFrame(), looping.IsPlaying()};
+                    });
+  }
+  platform::assets::SetRoot("");
+  return run;
+}
+
+TEST(SkipIdleFrames, ClipsShowTheSameFramesAndEndInTheSameFramesWhereverFramesRun) {
+  const ClipRun everyFrame = RunClips(false);
+  const ClipRun skipping = RunClips(true);
+  ASSERT_FALSE(everyFrame.once.rbegin()->second.playing);
+  for (const auto& [frame, look] : skipping.once) {
+    EXPECT_EQ(look, everyFrame.once.at(frame)) << "frame " << frame;
+    EXPECT_EQ(skipping.looping.at(frame), everyFrame.looping.at(frame)) << "frame " << frame;
+  }
+  EXPECT_EQ(everyFrame.framesRun, 180);
+  EXPECT_LT(skipping.framesRun, 20);
 }
 
 // --- whole headless runs -----------------------------------------------------------------

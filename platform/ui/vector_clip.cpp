@@ -59,6 +59,7 @@ void VectorClip::SetClip(ClipRef clip) {
   clip_ = std::move(clip);
   playing_ = false;
   elapsedFrames_ = 0.0;
+  OwesFramesFromNow();
 }
 
 void VectorClip::SetPlayMode(ClipPlayMode mode) {
@@ -71,6 +72,7 @@ void VectorClip::SetPlayMode(ClipPlayMode mode) {
 void VectorClip::Play() {
   elapsedFrames_ = 0.0;
   playing_ = clip_ != nullptr;
+  OwesFramesFromNow();
 }
 
 int VectorClip::CurrentFrame() const {
@@ -83,16 +85,42 @@ void VectorClip::SetCurrentFrame(int frame) {
   if (!clip_) return;
   frame = std::clamp(frame, 0, LastFrame());
   elapsedFrames_ = playMode_ == ClipPlayMode::Forward ? frame : LastFrame() - frame;
+  OwesFramesFromNow();
+}
+
+void VectorClip::OwesFramesFromNow() {
+  // This frame's own update, when it is still to come, takes this frame's step.
+  if (const Engine* engine = Engine::CurrentOrNull()) {
+    steppedThrough_ = std::max(steppedThrough_, engine->Time().frameCount - 1);
+  }
+}
+
+int64_t VectorClip::UpdateIdleUntil() const {
+  if (!playing_ || !clip_) return kUpdateFollowsState;
+  const Engine* engine = Engine::CurrentOrNull();
+  return engine && engine->SkipsIdleFrames() ? kUpdateFollowsState : 0;
 }
 
 void VectorClip::OnEnable() {
+  // Frames passed while hidden were never stepped.
+  OwesFramesFromNow();
   if (playOnEnable_) Play();
 }
 
 void VectorClip::Update() {
+  const Engine& engine = Engine::Current();
+  const int64_t frame = engine.Time().frameCount;
+  // Every frame since the last update was skipped (a frame that ran would have updated).
+  for (int64_t skipped = steppedThrough_ + 1; skipped < frame; ++skipped) {
+    Advance(engine.SkippedFrameDeltaNanos(skipped));
+  }
+  steppedThrough_ = frame;
+  Advance(engine.Time().deltaNanos);
+}
+
+void VectorClip::Advance(int64_t delta) {
   if (!playing_ || !clip_) return;
-  int64_t delta = Engine::Current().Time().deltaNanos;  // scaled: nothing while frozen
-  if (delta <= 0) return;
+  if (delta <= 0) return;  // scaled: nothing while frozen
   elapsedFrames_ += NanosToSeconds(delta) * clip_->frameRate();
   const double count = FrameCount();
   if (loopMode_ == ClipLoopMode::Loop) {

@@ -83,8 +83,10 @@ class VectorClip : public Graphic {
   double FrameRate() const { return clip_ ? clip_->frameRate() : 0.0; }
 
   void PopulateMesh(Mesh& mesh) const override;
-  // A playing clip moves on every frame; a stopped one only when it is played again.
-  int64_t UpdateIdleUntil() const override { return playing_ && clip_ ? 0 : kUpdateFollowsState; }
+  // A playing clip moves on every frame that is drawn; a stopped one only when it is played
+  // again. Where nothing is drawn, the frames skipped are caught up by the next update, so the
+  // frame shown and the end of a clip played once fall where they would have.
+  int64_t UpdateIdleUntil() const override;
 
   static void DeclareFields(Fields<VectorClip>& f) {
     DeclareGraphicFields(f);
@@ -101,6 +103,10 @@ class VectorClip : public Graphic {
 
  private:
   int LastFrame() const { return FrameCount() - 1; }
+  // One frame's step of `deltaNanos` of scaled game time.
+  void Advance(int64_t deltaNanos);
+  // The shown frame was set now: the frames before this one are not owed to it.
+  void OwesFramesFromNow();
 
   ClipRef clip_;
   ClipPlayMode playMode_ = ClipPlayMode::Forward;
@@ -111,6 +117,8 @@ class VectorClip : public Graphic {
   // Frames run since the start of the play mode's direction: the frame shown is this many
   // after frame 0 forward, before the last frame backward.
   double elapsedFrames_ = 0.0;
+  // The last frame (by count) whose step elapsedFrames_ has taken.
+  int64_t steppedThrough_ = 0;
 };
 
 }  // namespace platform::ui
