@@ -162,11 +162,16 @@ def main():
     rows = []
     for size in SIZES:
         for later in (False, True):
-            cells = []
-            for _, renderer in columns:
-                cells.append(median(first_frame(build, size, later, renderer)
-                                    for _ in range(options.rounds)))
-            floor = median(floor_first_frame(build, size) for _ in range(options.rounds))
+            # Each round runs the floor and every column one after the other, so that a
+            # machine whose load changes meanwhile weighs on all of them alike.
+            runs = [[] for _ in columns]
+            floors = []
+            for _ in range(options.rounds):
+                floors.append(floor_first_frame(build, size))
+                for column, (_, renderer) in enumerate(columns):
+                    runs[column].append(first_frame(build, size, later, renderer))
+            cells = [median(run) for run in runs]
+            floor = median(floors)
             label = f"first frame, {size}, {'later' if later else 'first'} start"
             rows.append((label, [f"{c:.0f} ms ({c / floor:.2f}x)" for c in cells] +
                          [f"{floor:.0f} ms"]))
