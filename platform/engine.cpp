@@ -98,6 +98,7 @@ void Engine::RunFrame() {
   activityAtFrameStart_ = Activity();
 
   if (phases_.input) phases_.input();
+  activityAfterInput_ = Activity();
   RunUpdates();
   activity_ += fromOtherThreads_->RunPosted();
   activity_ += realtime_.RunDue(time_.realNanos);
@@ -132,7 +133,10 @@ void Engine::RunFor(double seconds) {
 
 int64_t Engine::Wake(bool askInputAndDraw) const {
   // The last frame, or what ran after it, changed something the next updates may react to.
-  if (Activity() != activityAtFrameStart_) return 0;
+  // What its input phase changed, its own updates and later phases have seen already: only a
+  // headless run, which answers for its input, may leave that out (a window's events also
+  // stand for changes it does not see, its size and focus).
+  if (Activity() != (askInputAndDraw ? activityAfterInput_ : activityAtFrameStart_)) return 0;
   if (pendingScene_ || !pendingStart_.empty() || !destroyQueue_.empty()) return 0;
   if (fromOtherThreads_->PendingCount() > 0 || sequences_.WaitsForAFrame()) return 0;
   int64_t wake = realtime_.NextDue().value_or(kNoWake);

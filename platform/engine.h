@@ -188,6 +188,7 @@ class Engine {
   bool skipIdleFrames_ = false;
   uint64_t activity_ = 0;                  // what changed, counted since the start
   uint64_t activityAtFrameStart_ = ~0ull;  // its count when the last frame began
+  uint64_t activityAfterInput_ = ~0ull;    // and when its input phase ended
   // The frames skipped last (frame counts first to last) and the time scale they ran at.
   struct Skipped {
     int64_t first = 0;

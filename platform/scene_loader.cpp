@@ -284,14 +284,17 @@ class Builder final : public SceneWiring {
     }
     if (!pending.fields) return;
     for (auto& item : pending.fields->items()) {
-      std::string where = "object '" + pending.objectPath + "', component '" + pending.type->name +
-                          "', field '" + item.key() + "'";
+      // Spelt out only for a refusal: a table makes dozens of copies of each card.
+      auto where = [&] {
+        return "object '" + pending.objectPath + "', component '" + pending.type->name +
+               "', field '" + item.key() + "'";
+      };
       const FieldInfo* field = pending.type->FindField(item.key());
-      if (!field) Fail(where + ": no such field");
+      if (!field) Fail(where() + ": no such field");
       try {
         field->read(*pending.component, item.value(), *this);
       } catch (const FieldError& e) {
-        Fail(where + ": " + e.what());
+        Fail(where() + ": " + e.what());
       }
     }
   }
@@ -326,11 +329,38 @@ std::vector<std::shared_ptr<SceneObject>> BuildParsedScene(const std::string& fi
   return Builder(fileName, registry, assets).Build(scene);
 }
 
+namespace {
+
+// The scenes parsed and checked last, by where their files came from and their text: a long
+// headless run loads the match scene again for every match.
+const nlohmann::json& ParsedScene(const std::string& fileName, const std::string& text) {
+  struct Parsed {
+    std::string key;
+    std::string text;
+    nlohmann::json scene;
+  };
+  constexpr size_t kKept = 4;
+  static std::vector<Parsed> parsed;  // the latest last
+  const std::string key = assets::Root() + fileName;
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    if (parsed[i].key != key || parsed[i].text != text) continue;
+    std::rotate(parsed.begin() + static_cast<std::ptrdiff_t>(i),
+                parsed.begin() + static_cast<std::ptrdiff_t>(i) + 1, parsed.end());
+    return parsed.back().scene;
+  }
+  nlohmann::json scene = ParseScene(fileName, text);
+  if (parsed.size() == kKept) parsed.erase(parsed.begin());
+  parsed.push_back(Parsed{key, text, std::move(scene)});
+  return parsed.back().scene;
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName,
                                                      const std::string& text,
                                                      const ComponentRegistry& registry,
                                                      AssetCache& assets) {
-  return BuildParsedScene(fileName, ParseScene(fileName, text), registry, assets);
+  return BuildParsedScene(fileName, ParsedScene(fileName, text), registry, assets);
 }
 
 }  // namespace platform

@@ -36,9 +36,15 @@ glm::vec3 Transform::LocalOrigin() const {
 }
 
 glm::mat4 Transform::LocalMatrixIn(const ui::Rect& parentRect) const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), LocalOriginIn(parentRect));
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  // Translation * rotation * scale, written out: every walk over the interface builds one per
+  // object, and most objects are not rotated.
+  const glm::quat unrotated(1.0f, 0.0f, 0.0f, 0.0f);
+  glm::mat4 m = localRotation == unrotated ? glm::mat4(1.0f) : glm::mat4_cast(localRotation);
+  m[0] *= localScale.x;
+  m[1] *= localScale.y;
+  m[2] *= localScale.z;
+  m[3] = glm::vec4(LocalOriginIn(parentRect), 1.0f);
+  return m;
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -46,8 +52,27 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::WorldMatrix() const {
-  Transform* up = parent();
-  return up ? up->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  // Down from the root, each rectangle laid out in its parent's once: climbing up instead
+  // would lay out every ancestor's rectangle again at each level.
+  constexpr int kDeepest = 32;
+  const Transform* chain[kDeepest];
+  int depth = 0;
+  for (const Transform* at = this; at; at = at->parent()) {
+    if (depth == kDeepest) {
+      Transform* up = parent();
+      return up ? up->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    }
+    chain[depth++] = at;
+  }
+  ui::Rect parentRect{};
+  glm::mat4 world(1.0f);
+  for (int i = depth - 1; i >= 0; --i) {
+    const Transform& at = *chain[i];
+    const glm::mat4 local = at.LocalMatrixIn(parentRect);
+    world = i == depth - 1 ? local : world * local;
+    if (i > 0) parentRect = at.LocalRectIn(parentRect);
+  }
+  return world;
 }
 
 Transform* Transform::parent() const {
