@@ -10,7 +10,7 @@ Markdown table:
 The game runs as a newcomer starts it (default renderer) and with FENZO_RENDERER=software.
 The floors: fenzo_floor_start showing ready-made pictures (first frame, memory) and
 fenzo_floor_still drawing only on events (still screen).
-Usage: bench/measure_in_windows.py BUILD_DIR [--rounds N] [--skip-still]
+Usage: bench/measure_in_windows.py BUILD_DIR [--rounds N] [--skip-memory] [--skip-still]
 """
 
 import argparse
@@ -35,6 +35,9 @@ def scratch_env(home, renderer):
 
 
 def ms_to_first_output(args, env):
+    # A window opened just after another closed waits on the display server's clean-up (a
+    # bare SDL2 start takes twice as long back to back here): every timed start gets a rest.
+    time.sleep(0.5)
     start = time.perf_counter()
     child = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     child.stdout.readline()
@@ -60,9 +63,10 @@ def floor_command(build, size):
     """The start-up floor showing its ready-made pictures, written once per size (not timed)."""
     floor = os.path.join(build, "bench", "fenzo_floor_start")
     folder = os.path.join(tempfile.gettempdir(), f"fenzo-floor-pictures-{size}")
-    os.makedirs(folder, exist_ok=True)
-    subprocess.run([floor, "--make-pictures", folder, size], check=True,
-                   stdout=subprocess.DEVNULL)
+    if not os.path.isdir(folder):
+        os.makedirs(folder)
+        subprocess.run([floor, "--make-pictures", folder, size], check=True,
+                       stdout=subprocess.DEVNULL)
     return [floor, "--pictures", folder, size]
 
 
@@ -156,6 +160,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--skip-still", action="store_true")
+    parser.add_argument("--skip-memory", action="store_true")
     options = parser.parse_args()
     build = os.path.abspath(options.build)
     columns = [("default start", None), ("FENZO_RENDERER=software", "software")]
@@ -175,7 +180,7 @@ def main():
             label = f"first frame, {size}, {'later' if later else 'first'} start"
             rows.append((label, [f"{c:.0f} ms ({c / floor:.2f}x)" for c in cells] +
                          [f"{floor:.0f} ms"]))
-    for size in SIZES:
+    for size in [] if options.skip_memory else SIZES:
         cells = []
         threads = []
         for _, renderer in columns:
