@@ -13,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/child_process.h"
@@ -30,6 +32,12 @@ std::string SizeArgument(const benchmark::State& state) {
   return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
 }
 
+// A window opened just after another closed waits on the display server's clean-up (a bare
+// SDL2 start takes about twice as long back to back under Xvfb): every timed start gets a rest.
+void LetTheDisplayRest() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
 std::vector<std::string> Surface() {
   const char* window = std::getenv("FENZO_BENCH_WINDOW");
   if (window && *window && std::string(window) != "0") return {};
@@ -39,6 +47,7 @@ std::vector<std::string> Surface() {
 double GameSeconds(const char* probe, const std::string& size, const bench::ScratchHome& home) {
   std::vector<std::string> args = Surface();
   args.insert(args.end(), {probe, "--size", size});
+  LetTheDisplayRest();
   return bench::SecondsToFirstOutput(FENZO_BINARY, args, home);
 }
 
@@ -62,6 +71,7 @@ double FloorSeconds(const std::string& size, const FloorPictures& pictures,
                     const bench::ScratchHome& home) {
   std::vector<std::string> args = Surface();
   args.insert(args.end(), {"--pictures", pictures.folder(), size});
+  LetTheDisplayRest();
   return bench::SecondsToFirstOutput(FENZO_FLOOR_START_BINARY, args, home);
 }
 
