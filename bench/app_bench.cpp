@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,8 +16,7 @@
 #include <vector>
 
 #include "bench/child_process.h"
-#include "home/player_preferences.h"
-#include "platform/kv_store.h"
+#include "bench/returning_player.h"
 
 namespace {
 
@@ -107,13 +105,6 @@ void BM_PausedMatchProcessorShare(benchmark::State& state) {
 }
 BENCHMARK(BM_PausedMatchProcessorShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Offscreen, unless FENZO_BENCH_WINDOW=1 asks for real windows on $DISPLAY (under Xvfb, say).
-std::vector<std::string> Surface(std::vector<std::string> args) {
-  const char* window = std::getenv("FENZO_BENCH_WINDOW");
-  if (!window || !*window || std::string(window) == "0") args.insert(args.begin(), "--offscreen");
-  return args;
-}
-
 // The peak resident memory of a match as a player meets it: a later start (the first run keeps
 // the profile and the rasters), straight to the table, paused 20 s in, as the window table of
 // measurements takes it. Arguments: the window's width and height. FENZO_BENCH_WINDOW=1 opens a
@@ -124,13 +115,15 @@ void BM_WindowMatchResidentMemory(benchmark::State& state) {
   if (!home.ok()) return state.SkipWithError("no scratch folder");
   double peak = 0;
   for (auto _ : state) {
-    if (!bench::RunQuietly(FENZO_BINARY, Surface({"--exit-after-first-frame", "--size", size}),
+    if (!bench::RunQuietly(FENZO_BINARY,
+                           bench::OnBenchSurface({"--exit-after-first-frame", "--size", size}),
                            home)
              .ok) {
       return state.SkipWithError("the first start did not run");
     }
     auto result = bench::RunQuietly(
-        FENZO_BINARY, Surface({"--size", size, "--pause-after", "20", "--run-seconds", "23"}),
+        FENZO_BINARY,
+        bench::OnBenchSurface({"--size", size, "--pause-after", "20", "--run-seconds", "23"}),
         home);
     if (!result.ok) return state.SkipWithError("the match did not run");
     peak = std::max(peak, result.maxResidentMegabytes);
@@ -143,28 +136,6 @@ BENCHMARK(BM_WindowMatchResidentMemory)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// A player who has been here before: a profile stored the way the home screen stores it, which
-// a first run of the game keeps (so the home screen opens with no dialog over it).
-bool MakeReturningPlayer(const bench::ScratchHome& home) {
-  using Fenzo::PlayerPreferences;
-  platform::UsePreferencesFileForTests(home.PreferencesFile());
-  PlayerPreferences::ForgetSnapshot();
-  PlayerPreferences::SaveLocalPlayerProfile("Ada", 3);
-  PlayerPreferences::SaveAIProfile("Emma", "Female", 1);
-  PlayerPreferences::SaveLastResetToken();
-  const bool stored = PlayerPreferences::LastSaveReachedStore();
-  platform::UseInMemoryPreferences();  // closed before the game opens the same file
-  PlayerPreferences::ForgetSnapshot();
-  if (!stored ||
-      !bench::RunQuietly(FENZO_BINARY, {"--offscreen", "--exit-after-first-frame"}, home).ok) {
-    return false;
-  }
-  platform::UsePreferencesFileForTests(home.PreferencesFile());
-  const bool kept = platform::PreferencesStore().GetString("PlayerName", "") == "Ada";
-  platform::UseInMemoryPreferences();
-  return kept;
-}
-
 // The home screen left alone at time scale 1 for ten seconds, with a stored profile, against
 // the floor (a bare SDL2 window that draws only when an event comes) over the same ten seconds,
 // both running at once. The home screen should sleep until something is due, not every frame.
@@ -176,13 +147,14 @@ void BM_StillHomeProcessorShare(benchmark::State& state) {
   bench::ScratchHome home;
   bench::ScratchHome floorHome;
   if (!home.ok() || !floorHome.ok()) return state.SkipWithError("no scratch folder");
-  if (!MakeReturningPlayer(home)) return state.SkipWithError("no returning player");
+  if (!bench::MakeReturningPlayer(home, {"--offscreen", "--exit-after-first-frame"}))
+    return state.SkipWithError("no returning player");
   std::vector<double> shares;
   for (auto _ : state) {
-    const pid_t game =
-        bench::StartQuietly(FENZO_BINARY, Surface({"--run-seconds", runSeconds}), home);
-    const pid_t floor = bench::StartQuietly(FENZO_FLOOR_STILL_BINARY,
-                                            Surface({"--run-seconds", runSeconds}), floorHome);
+    const pid_t game = bench::StartQuietly(
+        FENZO_BINARY, bench::OnBenchSurface({"--run-seconds", runSeconds}), home);
+    const pid_t floor = bench::StartQuietly(
+        FENZO_FLOOR_STILL_BINARY, bench::OnBenchSurface({"--run-seconds", runSeconds}), floorHome);
     if (game < 0 || floor < 0) return state.SkipWithError("a program did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
     shares = SharesWhileRunning({game, floor}, kMeasureMs);

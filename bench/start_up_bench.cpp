@@ -14,14 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/child_process.h"
-#include "home/player_preferences.h"
-#include "platform/kv_store.h"
+#include "bench/returning_player.h"
 
 namespace {
 
@@ -38,15 +36,8 @@ void LetTheDisplayRest() {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
-std::vector<std::string> Surface() {
-  const char* window = std::getenv("FENZO_BENCH_WINDOW");
-  if (window && *window && std::string(window) != "0") return {};
-  return {"--offscreen"};
-}
-
 double GameSeconds(const char* probe, const std::string& size, const bench::ScratchHome& home) {
-  std::vector<std::string> args = Surface();
-  args.insert(args.end(), {probe, "--size", size});
+  const std::vector<std::string> args = bench::OnBenchSurface({probe, "--size", size});
   LetTheDisplayRest();
   return bench::SecondsToFirstOutput(FENZO_BINARY, args, home);
 }
@@ -69,31 +60,16 @@ class FloorPictures {
 
 double FloorSeconds(const std::string& size, const FloorPictures& pictures,
                     const bench::ScratchHome& home) {
-  std::vector<std::string> args = Surface();
-  args.insert(args.end(), {"--pictures", pictures.folder(), size});
+  const std::vector<std::string> args =
+      bench::OnBenchSurface({"--pictures", pictures.folder(), size});
   LetTheDisplayRest();
   return bench::SecondsToFirstOutput(FENZO_FLOOR_START_BINARY, args, home);
 }
 
-// A player who has been here before: a profile stored the way the home screen stores it, and
-// the rasters a first start keeps.
+// A player who has been here before: a stored profile, and the rasters a first start keeps.
 bool MakeReturningPlayer(const bench::ScratchHome& home, const std::string& size) {
-  using Fenzo::PlayerPreferences;
-  platform::UsePreferencesFileForTests(home.PreferencesFile());
-  PlayerPreferences::ForgetSnapshot();
-  PlayerPreferences::SaveLocalPlayerProfile("Ada", 3);
-  PlayerPreferences::SaveAIProfile("Emma", "Female", 1);
-  PlayerPreferences::SaveLastResetToken();
-  const bool stored = PlayerPreferences::LastSaveReachedStore();
-  // The store is closed before the game opens the same file.
-  platform::UseInMemoryPreferences();
-  PlayerPreferences::ForgetSnapshot();
-  if (!stored || GameSeconds("--exit-after-first-frame", size, home) < 0) return false;
-  // The game took the profile as its own rather than erasing it.
-  platform::UsePreferencesFileForTests(home.PreferencesFile());
-  const bool kept = platform::PreferencesStore().GetString("PlayerName", "") == "Ada";
-  platform::UseInMemoryPreferences();
-  return kept;
+  return bench::MakeReturningPlayer(
+      home, bench::OnBenchSurface({"--exit-after-first-frame", "--size", size}));
 }
 
 void BM_StartToSplashFrame(benchmark::State& state, bool laterStart) {
