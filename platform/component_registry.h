@@ -21,6 +21,7 @@
 //                               that a component there declared with f.Operation(...);
 //                               one that takes a whole number is given it as "arg": 2
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -337,6 +338,7 @@ class ComponentRegistry {
       type.operations = fields.TakeOperations();
     }
     types_[std::move(name)] = std::move(type);
+    stamp_ = NextStamp();
   }
   const ComponentType* Find(const std::string& name) const {
     auto it = types_.find(name);
@@ -347,12 +349,18 @@ class ComponentRegistry {
   // `typeName` (the match controller, say).
   void RequireInScene(std::string sceneFile, std::string typeName) {
     requiredInScene_[std::move(sceneFile)].push_back(std::move(typeName));
+    stamp_ = NextStamp();
   }
   const std::vector<std::string>& RequiredIn(const std::string& sceneFile) const {
     static const std::vector<std::string> none;
     auto it = requiredInScene_.find(sceneFile);
     return it == requiredInScene_.end() ? none : it->second;
   }
+
+  // Tells this registry's types and requirements apart from those of any other registry and
+  // from its own before a change: what was worked out from them (a scene's building plan)
+  // holds while the stamp stays.
+  uint64_t Stamp() const { return stamp_; }
 
   // The Update of type T only follows state that something else changes (input, a wait, an
   // event): run twice with nothing in between, the second time it changes nothing. Frames may
@@ -386,6 +394,12 @@ class ComponentRegistry {
   }
 
  private:
+  static uint64_t NextStamp() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+  }
+
+  uint64_t stamp_ = NextStamp();
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::string, std::vector<std::string>, std::less<>> requiredInScene_;
   std::map<std::type_index, std::function<int64_t(const Component&)>> updateIdleUntil_;

@@ -19,14 +19,14 @@ AssetCache& Assets() {
 }
 // Templates, read, parsed and checked once per run: a table view makes dozens of copies of
 // each. Keyed by where the file came from, as the asset cache is.
-const nlohmann::json& TemplateScene(const std::string& fileName) {
-  static std::map<std::string, nlohmann::json> scenes;
+const DigestedScene& TemplateScene(const std::string& fileName) {
+  static std::map<std::string, DigestedScene> scenes;
   std::string key = assets::Root() + fileName;
   auto it = scenes.find(key);
   if (it != scenes.end()) return it->second;
   auto text = assets::Read(fileName);
   if (!text) throw SceneError(fileName + ": cannot be read");
-  nlohmann::json scene = ParseScene(fileName, *text);
+  DigestedScene scene(ParseScene(fileName, *text));
   return scenes.emplace(std::move(key), std::move(scene)).first->second;
 }
 }  // namespace
@@ -409,7 +409,8 @@ void Engine::LoadSceneFromText(const std::string& name, const std::string& text)
 
 SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* parent) {
   std::string fileName = "templates/" + templateName + ".json";
-  auto objects = BuildParsedScene(fileName, TemplateScene(fileName), registry_, Assets());
+  auto objects =
+      BuildFromRecipe(fileName, TemplateScene(fileName).RecipeFor(fileName, registry_), Assets());
   auto roots = std::count_if(objects.begin(), objects.end(),
                              [](const auto& object) { return !object->parent(); });
   if (roots != 1) throw SceneError(fileName + ": a template holds exactly one object at its root");

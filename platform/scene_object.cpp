@@ -107,8 +107,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   for (SceneObject* up = parent; up; up = up->parent_) {
     if (up == this) return;  // would make a cycle
   }
-  glm::vec3 worldPosition = transform_.position();
-  glm::quat worldRotation = transform_.rotation();
+  // Worked out only when kept: a scene being built parents every object without it.
+  glm::vec3 worldPosition(0.0f);
+  glm::quat worldRotation(1.0f, 0.0f, 0.0f, 0.0f);
+  if (worldPositionStays) {
+    worldPosition = transform_.position();
+    worldRotation = transform_.rotation();
+  }
   bool wasActive = activeInHierarchy();
   Detach();
   parent_ = parent;
