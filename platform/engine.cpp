@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -49,7 +50,7 @@ Engine::~Engine() {
   std::vector<SceneObject*> roots = RootObjects();
   for (auto* root : roots) DestroyNow(*root);
   objects_.clear();
-  NoteObjectsChanged();
+  NoteMembershipChanged();
   realtime_.Shutdown();
   gCurrent = previous_;
 }
@@ -246,18 +247,19 @@ void Engine::RunUpdates() {
     }
   }
   // Components found to have nothing to update leave the list.
-  if (foundIdle) NoteObjectsChanged();
+  if (foundIdle) ++idleFound_;
 }
 
 const std::vector<Engine::Updater>& Engine::Updaters() const {
-  if (updatersVersion_ == objectsVersion_) return updaters_;
+  const std::pair<uint64_t, uint64_t> version{objectsVersion_, idleFound_};
+  if (updatersVersion_ == version) return updaters_;
   updaters_.clear();
   for (const auto& object : objects_) {
     for (const auto& component : object->components_) {
       if (!component->UpdatesNothing()) updaters_.push_back({object.get(), component.get()});
     }
   }
-  updatersVersion_ = objectsVersion_;
+  updatersVersion_ = version;
   return updaters_;
 }
 
@@ -272,7 +274,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   object->live_ = true;
   if (parent) object->SetParent(parent, false);
   objects_.push_back(object);
-  NoteObjectsChanged();
+  NoteMembershipChanged();
   return *object;
 }
 
@@ -321,14 +323,20 @@ void Engine::DestroyNow(SceneObject& root) {
     }
   }
   root.Detach();
-  for (auto* o : tree) Unregister(*o);
+  Unregister(tree);
 }
 
-void Engine::Unregister(SceneObject& object) {
-  auto it = std::find_if(objects_.begin(), objects_.end(),
-                         [&](const auto& p) { return p.get() == &object; });
-  if (it != objects_.end()) objects_.erase(it);
-  NoteObjectsChanged();
+void Engine::Unregister(const std::vector<SceneObject*>& tree) {
+  // One pass for the whole tree, keeping the others in creation order (the update order).
+  if (tree.size() == 1) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto& p) { return p.get() == tree.front(); });
+    if (it != objects_.end()) objects_.erase(it);
+  } else {
+    std::unordered_set<const SceneObject*> going(tree.begin(), tree.end());
+    std::erase_if(objects_, [&](const auto& p) { return going.count(p.get()) > 0; });
+  }
+  NoteMembershipChanged();
 }
 
 SceneObject* Engine::Find(std::string_view path) const {
@@ -344,7 +352,7 @@ SceneObject* Engine::Find(std::string_view path) const {
 }
 
 std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
-  const std::pair<uint64_t, uint64_t> version{objectsVersion_, tagsVersion_};
+  const std::pair<uint64_t, uint64_t> version{membershipVersion_, tagsVersion_};
   if (taggedVersion_ != version) {
     tagged_.clear();
     for (auto& object : objects_) {
@@ -372,7 +380,7 @@ std::vector<SceneObject*> Engine::RootObjects() const {
 }
 
 const std::vector<SceneObject*>& Engine::Roots() const {
-  const std::pair<uint64_t, uint64_t> version{objectsVersion_, parentsVersion_};
+  const std::pair<uint64_t, uint64_t> version{membershipVersion_, parentsVersion_};
   if (rootsVersion_ != version) {
     roots_.clear();
     for (auto& object : objects_) {
@@ -422,7 +430,7 @@ SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* p
     object->live_ = true;
     objects_.push_back(object);
   }
-  NoteObjectsChanged();
+  NoteMembershipChanged();
   if (root.activeInHierarchy()) root.RunActivation(true);
   return root;
 }
@@ -450,7 +458,7 @@ void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {
     object->live_ = true;
     objects_.push_back(object);
   }
-  NoteObjectsChanged();
+  NoteMembershipChanged();
   for (auto& object : objects) {
     if (!object->parent_ && object->activeSelf_ && !object->destroyRequested_) {
       object->RunActivation(true);

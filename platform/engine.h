@@ -111,6 +111,8 @@ class Engine {
   SceneObject* Find(std::string_view path) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   std::vector<SceneObject*> RootObjects() const;
+  // The same without the copy; it holds until objects come or go or change parents.
+  const std::vector<SceneObject*>& Roots() const;
   // Changes whenever objects come or go, gain components or change parents: what was found by
   // walking the hierarchy holds while it stays the same.
   uint64_t HierarchyVersion() const { return objectsVersion_ + parentsVersion_; }
@@ -162,6 +164,11 @@ class Engine {
   };
   const std::vector<Updater>& Updaters() const;
   void NoteObjectsChanged() { ++objectsVersion_; }
+  // Objects came or went (not only components).
+  void NoteMembershipChanged() {
+    ++membershipVersion_;
+    ++objectsVersion_;
+  }
   void NoteParentChanged() { ++parentsVersion_; }
   void NoteTagChanged() { ++tagsVersion_; }
   void FlushDestroyed();
@@ -174,11 +181,9 @@ class Engine {
                        std::optional<std::string> keptText);
   void Adopt(std::vector<std::shared_ptr<SceneObject>> objects);
   void QueueStart(Component& component);
-  void Unregister(SceneObject& object);
+  void Unregister(const std::vector<SceneObject*>& tree);
 
   int64_t Wake(bool askInputAndDraw) const;
-  // The objects at the root, in creation order (RootObjects without the copy).
-  const std::vector<SceneObject*>& Roots() const;
   int64_t ComponentsWake() const;
   // Changes counted so far, sequences run included.
   uint64_t Activity() const { return activity_ + sequences_.RunsSoFar(); }
@@ -199,7 +204,9 @@ class Engine {
   FrameTime time_;
   mutable std::vector<Updater> updaters_;
   uint64_t objectsVersion_ = 0;
-  mutable uint64_t updatersVersion_ = ~0ull;
+  uint64_t membershipVersion_ = 0;
+  uint64_t idleFound_ = 0;  // components found to update nothing, counted
+  mutable std::pair<uint64_t, uint64_t> updatersVersion_{~0ull, ~0ull};
   // The objects at the root, in creation order, kept until objects or parents change.
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;

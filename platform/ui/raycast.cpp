@@ -12,10 +12,17 @@ namespace {
 // Calls hit(const RaycastHit&) for every hit, bottommost first.
 template <typename Hit>
 void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint, Hit&& hit) {
+  // The point in world space, worked out once per canvas rather than for every graphic.
+  const Canvas* pointCanvas = nullptr;
+  const UiCamera* camera = nullptr;
+  glm::vec2 world = screenPoint;
   WalkCanvasesForHits(rootCanvases, [&](const UiNode& node) {
     if (!(node.object->uiParts() & kGraphicPart)) return;
-    const UiCamera* camera = node.canvas->worldCamera();
-    glm::vec2 world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
+    if (node.canvas != pointCanvas) {
+      pointCanvas = node.canvas;
+      camera = pointCanvas->worldCamera();
+      world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
+    }
     if (node.clipped && !node.clip.Contains(world)) return;
     std::optional<glm::vec2> local;
     bool inverted = false;

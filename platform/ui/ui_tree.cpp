@@ -33,7 +33,7 @@ std::vector<Canvas*> RootCanvases(const Engine& engine) {
 const std::vector<Canvas*>& RootCanvasList::Current(const Engine& engine) {
   if (version_ != engine.HierarchyVersion()) {
     roots_.clear();
-    for (SceneObject* root : engine.RootObjects()) {
+    for (SceneObject* root : engine.Roots()) {
       if (root->uiParts() & kCanvasPart) roots_.push_back(root);
     }
     version_ = engine.HierarchyVersion();

@@ -66,7 +66,8 @@ void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parent
   const Transform& transform = object.transform();
   UiNode node{&object,
               &canvas,
-              parentWorld * transform.LocalMatrixIn(parentRect),
+              kHitsOnly ? transform.WorldMatrixUnder(parentWorld, parentRect)
+                        : parentWorld * transform.LocalMatrixIn(parentRect),
               transform.LocalRectIn(parentRect),
               alpha,
               blocks,
