@@ -380,7 +380,7 @@ std::vector<SceneObject*> Engine::RootObjects() const {
 }
 
 const std::vector<SceneObject*>& Engine::Roots() const {
-  const std::pair<uint64_t, uint64_t> version{membershipVersion_, parentsVersion_};
+  const std::pair<uint64_t, uint64_t> version{membershipVersion_, rootsMoved_};
   if (rootsVersion_ != version) {
     roots_.clear();
     for (auto& object : objects_) {

@@ -116,6 +116,9 @@ class Engine {
   // Changes whenever objects come or go, gain components or change parents: what was found by
   // walking the hierarchy holds while it stays the same.
   uint64_t HierarchyVersion() const { return objectsVersion_ + parentsVersion_; }
+  // Changes whenever objects come or go, gain components, or come to the root or leave it:
+  // what was found among the root objects holds while it stays the same.
+  uint64_t RootsVersion() const { return objectsVersion_ + rootsMoved_; }
 
   // Scenes are data: assets/scenes/<name>.json. Loading replaces every object that is not
   // kept alive across loads; it happens at the end of the frame. A reload builds the active
@@ -169,7 +172,11 @@ class Engine {
     ++membershipVersion_;
     ++objectsVersion_;
   }
-  void NoteParentChanged() { ++parentsVersion_; }
+  // rootsChanged: an object came to the root or left it.
+  void NoteParentChanged(bool rootsChanged) {
+    ++parentsVersion_;
+    if (rootsChanged) ++rootsMoved_;
+  }
   void NoteTagChanged() { ++tagsVersion_; }
   void FlushDestroyed();
   void DestroyNow(SceneObject& root);
@@ -210,6 +217,7 @@ class Engine {
   // The objects at the root, in creation order, kept until objects or parents change.
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;
+  uint64_t rootsMoved_ = 0;  // parent changes that moved an object to or from the root
   mutable std::pair<uint64_t, uint64_t> rootsVersion_{~0ull, ~0ull};
   // The objects that carry a tag, in creation order, kept until objects or tags change: a
   // search by tag (asked every frame) looks at these few only.

@@ -355,8 +355,7 @@ class Builder final : public SceneWiring {
     const ComponentPlan& plan = *pending.plan;
     if (!plan.missingRequired.empty()) {
       Fail("object '" + *pending.objectPath + "', component '" + plan.type->name +
-           "': the field '" + plan.missingRequired +
-           "' is missing, and it cannot do without it");
+           "': the field '" + plan.missingRequired + "' is missing, and it cannot do without it");
     }
     for (const FieldPlan& field : plan.fields) {
       // Spelt out only for a refusal: a table makes dozens of copies of each card.

@@ -11,8 +11,8 @@
 // object and the field. The objects come back inert; the engine brings them to life.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>

@@ -95,7 +95,8 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
 
 void SceneObject::Detach() {
   if (!parent_) return;
-  if (engine_) engine_->NoteParentChanged();
+  // The caller notes whether this object stays at the root: it is moved on, or it goes.
+  if (engine_) engine_->NoteParentChanged(false);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -115,10 +116,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     worldRotation = transform_.rotation();
   }
   bool wasActive = activeInHierarchy();
+  const bool wasRoot = parent_ == nullptr;
   Detach();
   parent_ = parent;
   NoteActivationChanged();
-  if (engine_) engine_->NoteParentChanged();
+  if (engine_) engine_->NoteParentChanged(wasRoot != (parent == nullptr));
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
     transform_.SetPosition(worldPosition);

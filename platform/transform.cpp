@@ -47,21 +47,6 @@ glm::mat4 Transform::LocalMatrixIn(const ui::Rect& parentRect) const {
   return m;
 }
 
-glm::mat4 Transform::WorldMatrixUnder(const glm::mat4& parentWorld,
-                                      const ui::Rect& parentRect) const {
-  const glm::quat unrotated(1.0f, 0.0f, 0.0f, 0.0f);
-  if (localRotation != unrotated) return parentWorld * LocalMatrixIn(parentRect);
-  // Each column of the product, summed in the order the full product sums it.
-  const glm::vec3 origin = LocalOriginIn(parentRect);
-  glm::mat4 m;
-  m[0] = parentWorld[0] * localScale.x;
-  m[1] = parentWorld[1] * localScale.y;
-  m[2] = parentWorld[2] * localScale.z;
-  m[3] = parentWorld[0] * origin.x + parentWorld[1] * origin.y + parentWorld[2] * origin.z +
-         parentWorld[3];
-  return m;
-}
-
 glm::mat4 Transform::LocalMatrix() const {
   return rect ? LocalMatrixIn(ParentRect()) : LocalMatrixIn(ui::Rect{});
 }

@@ -38,11 +38,6 @@ class Transform {
   // The same, for a known parent rectangle: lets a walk down the tree avoid climbing back up.
   ui::Rect LocalRectIn(const ui::Rect& parentRect) const;
   glm::mat4 LocalMatrixIn(const ui::Rect& parentRect) const;
-  // parentWorld * LocalMatrixIn(parentRect), with the products by the zeros of an unrotated
-  // local matrix left out (for the hit walk, asked for every object at every pointer move).
-  // The same numbers, but a zero may come out as -0 where the full product gives +0 or the
-  // reverse.
-  glm::mat4 WorldMatrixUnder(const glm::mat4& parentWorld, const ui::Rect& parentRect) const;
   // Where this object's origin lies in the parent's space.
   glm::vec3 LocalOrigin() const;
 

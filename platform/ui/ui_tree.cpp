@@ -31,12 +31,12 @@ std::vector<Canvas*> RootCanvases(const Engine& engine) {
 }
 
 const std::vector<Canvas*>& RootCanvasList::Current(const Engine& engine) {
-  if (version_ != engine.HierarchyVersion()) {
+  if (version_ != engine.RootsVersion()) {
     roots_.clear();
     for (SceneObject* root : engine.Roots()) {
       if (root->uiParts() & kCanvasPart) roots_.push_back(root);
     }
-    version_ = engine.HierarchyVersion();
+    version_ = engine.RootsVersion();
   }
   CollectRootCanvases(roots_, canvases_);
   return canvases_;
