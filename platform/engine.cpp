@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_set>
 
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -273,9 +272,9 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   object->engine_ = this;
   object->live_ = true;
   if (parent) object->SetParent(parent, false);
-  objects_.push_back(object);
+  Register(std::move(object));
   NoteMembershipChanged();
-  return *object;
+  return *objects_.back();
 }
 
 void Engine::Destroy(SceneObject& object) {
@@ -326,16 +325,30 @@ void Engine::DestroyNow(SceneObject& root) {
   Unregister(tree);
 }
 
+void Engine::Register(std::shared_ptr<SceneObject> object) {
+  object->registeredAs_ = ++lastRegistered_;
+  objects_.push_back(std::move(object));
+}
+
 void Engine::Unregister(const std::vector<SceneObject*>& tree) {
-  // One pass for the whole tree, keeping the others in creation order (the update order).
-  if (tree.size() == 1) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto& p) { return p.get() == tree.front(); });
-    if (it != objects_.end()) objects_.erase(it);
-  } else {
-    std::unordered_set<const SceneObject*> going(tree.begin(), tree.end());
-    std::erase_if(objects_, [&](const auto& p) { return going.count(p.get()) > 0; });
+  // The list stays in creation order (the update order), which is the order of registeredAs_:
+  // each object of the tree is found by halving, and one pass from the earliest of them closes
+  // the gaps.
+  auto earliest = objects_.end();
+  for (SceneObject* object : tree) {
+    auto it =
+        std::lower_bound(objects_.begin(), objects_.end(), object->registeredAs_,
+                         [](const auto& p, uint64_t order) { return p->registeredAs_ < order; });
+    if (it == objects_.end() || it->get() != object) continue;
+    object->unregistering_ = true;
+    earliest = std::min(earliest, it);
   }
+  if (earliest != objects_.end()) {
+    objects_.erase(
+        std::remove_if(earliest, objects_.end(), [](const auto& p) { return p->unregistering_; }),
+        objects_.end());
+  }
+  for (SceneObject* object : tree) object->unregistering_ = false;
   NoteMembershipChanged();
 }
 
@@ -428,7 +441,7 @@ SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* p
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;
-    objects_.push_back(object);
+    Register(object);
   }
   NoteMembershipChanged();
   if (root.activeInHierarchy()) root.RunActivation(true);
@@ -456,7 +469,7 @@ void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;
-    objects_.push_back(object);
+    Register(object);
   }
   NoteMembershipChanged();
   for (auto& object : objects) {

@@ -188,6 +188,8 @@ class Engine {
                        std::optional<std::string> keptText);
   void Adopt(std::vector<std::shared_ptr<SceneObject>> objects);
   void QueueStart(Component& component);
+  // Into objects_, after every object there now.
+  void Register(std::shared_ptr<SceneObject> object);
   void Unregister(const std::vector<SceneObject*>& tree);
 
   int64_t Wake(bool askInputAndDraw) const;
@@ -229,7 +231,8 @@ class Engine {
   SequenceRunner sequences_;
   ComponentRegistry registry_;
   FramePhases phases_;
-  std::vector<std::shared_ptr<SceneObject>> objects_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;  // in creation order
+  uint64_t lastRegistered_ = 0;
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
   std::string activeScene_;

@@ -1,6 +1,8 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -12,13 +14,23 @@
 namespace platform {
 namespace {
 
-uint8_t UiPartsOf(const Component& component) {
+uint8_t CastUiPartsOf(const Component& component) {
   uint8_t parts = 0;
   if (dynamic_cast<const ui::Graphic*>(&component)) parts |= kGraphicPart;
   if (dynamic_cast<const ui::CanvasGroup*>(&component)) parts |= kCanvasGroupPart;
   if (dynamic_cast<const ui::RectMask*>(&component)) parts |= kRectMaskPart;
   if (dynamic_cast<const ui::Canvas*>(&component)) parts |= kCanvasPart;
   return parts;
+}
+
+// The parts are those of the component's own type: cast once per type, not per copy (a table
+// attaches thousands of components).
+uint8_t UiPartsOf(const Component& component) {
+  static std::unordered_map<const std::type_info*, uint8_t> partsOfType;
+  const std::type_info* type = &typeid(component);
+  auto it = partsOfType.find(type);
+  if (it == partsOfType.end()) it = partsOfType.emplace(type, CastUiPartsOf(component)).first;
+  return it->second;
 }
 
 }  // namespace
