@@ -29,8 +29,21 @@ PlaneRows Times(const PlaneRows& parent, const glm::vec4 (&local)[4]) {
 }
 
 PlaneRows WorldRows(const PlaneRows& parent, const Transform& transform, const Rect& parentRect) {
-  const glm::mat4 m = transform.LocalMatrixIn(parentRect);
-  const glm::vec4 local[4] = {m[0], m[1], m[2], m[3]};
+  const glm::quat unrotated(1.0f, 0.0f, 0.0f, 0.0f);
+  if (transform.localRotation != unrotated) {
+    const glm::mat4 m = transform.LocalMatrixIn(parentRect);
+    const glm::vec4 local[4] = {m[0], m[1], m[2], m[3]};
+    return Times(parent, local);
+  }
+  // LocalMatrixIn of an unrotated object, entry for entry: the identity's columns scaled (its
+  // zeros times the scale keep their sign), the origin last.
+  const glm::vec3 scale = transform.localScale;
+  const glm::vec3 origin = transform.LocalOriginIn(parentRect);
+  const float zx = 0.0f * scale.x, zy = 0.0f * scale.y, zz = 0.0f * scale.z;
+  const glm::vec4 local[4] = {{scale.x, zx, zx, zx},
+                              {zy, scale.y, zy, zy},
+                              {zz, zz, scale.z, zz},
+                              {origin, 1.0f}};
   return Times(parent, local);
 }
 
