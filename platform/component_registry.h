@@ -374,6 +374,7 @@ class ComponentRegistry {
   void DeclareUpdateIdleUntil(std::function<int64_t(const T&)> idleUntil) {
     static_assert(std::is_base_of_v<Component, T>);
     idleRuleOfType_.clear();
+    ++idleRulesVersion_;
     updateIdleUntil_[std::type_index(typeid(T))] =
         [idleUntil = std::move(idleUntil)](const Component& component) {
           return idleUntil(static_cast<const T&>(component));
@@ -383,6 +384,13 @@ class ComponentRegistry {
   // Asked for many components in every frame a headless run considers skipping: the
   // declaration is found by the identity of the type, without comparing type names.
   int64_t UpdateIdleUntil(const Component& component) const {
+    return AnswerIdleUntil(IdleRuleFor(component), component);
+  }
+  // The same in two steps, for a caller that asks of the same components frame after frame:
+  // the declaration of the component's type (nullptr: none), which holds while
+  // IdleRulesVersion stays, and its answer.
+  using IdleRule = std::function<int64_t(const Component&)>;
+  const IdleRule* IdleRuleFor(const Component& component) const {
     const std::type_info* type = &typeid(component);
     auto known = idleRuleOfType_.find(type);
     if (known == idleRuleOfType_.end()) {
@@ -390,8 +398,12 @@ class ComponentRegistry {
       known =
           idleRuleOfType_.emplace(type, it == updateIdleUntil_.end() ? nullptr : &it->second).first;
     }
-    return known->second ? (*known->second)(component) : 0;
+    return known->second;
   }
+  static int64_t AnswerIdleUntil(const IdleRule* rule, const Component& component) {
+    return rule ? (*rule)(component) : 0;
+  }
+  uint64_t IdleRulesVersion() const { return idleRulesVersion_; }
 
  private:
   static uint64_t NextStamp() {
@@ -403,6 +415,7 @@ class ComponentRegistry {
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::string, std::vector<std::string>, std::less<>> requiredInScene_;
   std::map<std::type_index, std::function<int64_t(const Component&)>> updateIdleUntil_;
+  uint64_t idleRulesVersion_ = 0;
   mutable std::unordered_map<const std::type_info*, const std::function<int64_t(const Component&)>*>
       idleRuleOfType_;
 };

@@ -171,7 +171,9 @@ int64_t Engine::ComponentsWake() const {
     const Component& component = *updater.component;
     if (!component.started_ || !component.onEnableCalled_ || component.UpdatesNothing()) continue;
     int64_t due = component.UpdateIdleUntil();
-    if (due == Component::kNotAnswered) due = registry_.UpdateIdleUntil(component);
+    if (due == Component::kNotAnswered) {
+      due = ComponentRegistry::AnswerIdleUntil(updater.idleRule, component);
+    }
     if (due <= time_.realNanos) return 0;
     wake = std::min(wake, due);
   }
@@ -250,12 +252,14 @@ void Engine::RunUpdates() {
 }
 
 const std::vector<Engine::Updater>& Engine::Updaters() const {
-  const std::pair<uint64_t, uint64_t> version{objectsVersion_, idleFound_};
+  const std::array<uint64_t, 3> version{objectsVersion_, idleFound_, registry_.IdleRulesVersion()};
   if (updatersVersion_ == version) return updaters_;
   updaters_.clear();
   for (const auto& object : objects_) {
     for (const auto& component : object->components_) {
-      if (!component->UpdatesNothing()) updaters_.push_back({object.get(), component.get()});
+      if (!component->UpdatesNothing()) {
+        updaters_.push_back({object.get(), component.get(), registry_.IdleRuleFor(*component)});
+      }
     }
   }
   updatersVersion_ = version;

@@ -17,6 +17,7 @@
 //  10. a requested scene load replaces the current scene
 // Only what existed when a phase began runs in that phase; what a phase starts waits its turn.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -164,6 +165,7 @@ class Engine {
   struct Updater {
     SceneObject* object;
     Component* component;
+    const ComponentRegistry::IdleRule* idleRule;  // its type's declaration, if any
   };
   const std::vector<Updater>& Updaters() const;
   void NoteObjectsChanged() { ++objectsVersion_; }
@@ -215,7 +217,8 @@ class Engine {
   uint64_t objectsVersion_ = 0;
   uint64_t membershipVersion_ = 0;
   uint64_t idleFound_ = 0;  // components found to update nothing, counted
-  mutable std::pair<uint64_t, uint64_t> updatersVersion_{~0ull, ~0ull};
+  // objectsVersion_, idleFound_ and the registry's IdleRulesVersion when the list was made.
+  mutable std::array<uint64_t, 3> updatersVersion_{~0ull, ~0ull, ~0ull};
   // The objects at the root, in creation order, kept until objects or parents change.
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;
