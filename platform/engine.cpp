@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -348,11 +349,12 @@ void Engine::Unregister(const std::vector<SceneObject*>& tree) {
     earliest = std::min(earliest, it);
   }
   if (earliest != objects_.end()) {
-    objects_.erase(
-        std::remove_if(earliest, objects_.end(), [](const auto& p) { return p->unregistering_; }),
-        objects_.end());
+    // The flag is cleared while the object is surely still there: erasing may free it.
+    auto leaving = [](const std::shared_ptr<SceneObject>& p) {
+      return std::exchange(p->unregistering_, false);
+    };
+    objects_.erase(std::remove_if(earliest, objects_.end(), leaving), objects_.end());
   }
-  for (SceneObject* object : tree) object->unregistering_ = false;
   NoteMembershipChanged();
 }
 
