@@ -21,6 +21,7 @@
 //                               that a component there declared with f.Operation(...);
 //                               one that takes a whole number is given it as "arg": 2
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -337,6 +338,7 @@ class ComponentRegistry {
       type.operations = fields.TakeOperations();
     }
     types_[std::move(name)] = std::move(type);
+    stamp_ = NextStamp();
   }
   const ComponentType* Find(const std::string& name) const {
     auto it = types_.find(name);
@@ -347,12 +349,18 @@ class ComponentRegistry {
   // `typeName` (the match controller, say).
   void RequireInScene(std::string sceneFile, std::string typeName) {
     requiredInScene_[std::move(sceneFile)].push_back(std::move(typeName));
+    stamp_ = NextStamp();
   }
   const std::vector<std::string>& RequiredIn(const std::string& sceneFile) const {
     static const std::vector<std::string> none;
     auto it = requiredInScene_.find(sceneFile);
     return it == requiredInScene_.end() ? none : it->second;
   }
+
+  // Tells this registry's types and requirements apart from those of any other registry and
+  // from its own before a change: what was worked out from them (a scene's building plan)
+  // holds while the stamp stays.
+  uint64_t Stamp() const { return stamp_; }
 
   // The Update of type T only follows state that something else changes (input, a wait, an
   // event): run twice with nothing in between, the second time it changes nothing. Frames may
@@ -366,6 +374,7 @@ class ComponentRegistry {
   void DeclareUpdateIdleUntil(std::function<int64_t(const T&)> idleUntil) {
     static_assert(std::is_base_of_v<Component, T>);
     idleRuleOfType_.clear();
+    ++idleRulesVersion_;
     updateIdleUntil_[std::type_index(typeid(T))] =
         [idleUntil = std::move(idleUntil)](const Component& component) {
           return idleUntil(static_cast<const T&>(component));
@@ -375,6 +384,13 @@ class ComponentRegistry {
   // Asked for many components in every frame a headless run considers skipping: the
   // declaration is found by the identity of the type, without comparing type names.
   int64_t UpdateIdleUntil(const Component& component) const {
+    return AnswerIdleUntil(IdleRuleFor(component), component);
+  }
+  // The same in two steps, for a caller that asks of the same components frame after frame:
+  // the declaration of the component's type (nullptr: none), which holds while
+  // IdleRulesVersion stays, and its answer.
+  using IdleRule = std::function<int64_t(const Component&)>;
+  const IdleRule* IdleRuleFor(const Component& component) const {
     const std::type_info* type = &typeid(component);
     auto known = idleRuleOfType_.find(type);
     if (known == idleRuleOfType_.end()) {
@@ -382,13 +398,24 @@ class ComponentRegistry {
       known =
           idleRuleOfType_.emplace(type, it == updateIdleUntil_.end() ? nullptr : &it->second).first;
     }
-    return known->second ? (*known->second)(component) : 0;
+    return known->second;
   }
+  static int64_t AnswerIdleUntil(const IdleRule* rule, const Component& component) {
+    return rule ? (*rule)(component) : 0;
+  }
+  uint64_t IdleRulesVersion() const { return idleRulesVersion_; }
 
  private:
+  static uint64_t NextStamp() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+  }
+
+  uint64_t stamp_ = NextStamp();
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::string, std::vector<std::string>, std::less<>> requiredInScene_;
   std::map<std::type_index, std::function<int64_t(const Component&)>> updateIdleUntil_;
+  uint64_t idleRulesVersion_ = 0;
   mutable std::unordered_map<const std::type_info*, const std::function<int64_t(const Component&)>*>
       idleRuleOfType_;
 };

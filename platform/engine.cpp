@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -19,14 +20,14 @@ AssetCache& Assets() {
 }
 // Templates, read, parsed and checked once per run: a table view makes dozens of copies of
 // each. Keyed by where the file came from, as the asset cache is.
-const nlohmann::json& TemplateScene(const std::string& fileName) {
-  static std::map<std::string, nlohmann::json> scenes;
+const DigestedScene& TemplateScene(const std::string& fileName) {
+  static std::map<std::string, DigestedScene> scenes;
   std::string key = assets::Root() + fileName;
   auto it = scenes.find(key);
   if (it != scenes.end()) return it->second;
   auto text = assets::Read(fileName);
   if (!text) throw SceneError(fileName + ": cannot be read");
-  nlohmann::json scene = ParseScene(fileName, *text);
+  DigestedScene scene(ParseScene(fileName, *text));
   return scenes.emplace(std::move(key), std::move(scene)).first->second;
 }
 }  // namespace
@@ -49,7 +50,7 @@ Engine::~Engine() {
   std::vector<SceneObject*> roots = RootObjects();
   for (auto* root : roots) DestroyNow(*root);
   objects_.clear();
-  NoteObjectsChanged();
+  NoteMembershipChanged();
   realtime_.Shutdown();
   gCurrent = previous_;
 }
@@ -171,7 +172,9 @@ int64_t Engine::ComponentsWake() const {
     const Component& component = *updater.component;
     if (!component.started_ || !component.onEnableCalled_ || component.UpdatesNothing()) continue;
     int64_t due = component.UpdateIdleUntil();
-    if (due == Component::kNotAnswered) due = registry_.UpdateIdleUntil(component);
+    if (due == Component::kNotAnswered) {
+      due = ComponentRegistry::AnswerIdleUntil(updater.idleRule, component);
+    }
     if (due <= time_.realNanos) return 0;
     wake = std::min(wake, due);
   }
@@ -246,18 +249,21 @@ void Engine::RunUpdates() {
     }
   }
   // Components found to have nothing to update leave the list.
-  if (foundIdle) NoteObjectsChanged();
+  if (foundIdle) ++idleFound_;
 }
 
 const std::vector<Engine::Updater>& Engine::Updaters() const {
-  if (updatersVersion_ == objectsVersion_) return updaters_;
+  const std::array<uint64_t, 3> version{objectsVersion_, idleFound_, registry_.IdleRulesVersion()};
+  if (updatersVersion_ == version) return updaters_;
   updaters_.clear();
   for (const auto& object : objects_) {
     for (const auto& component : object->components_) {
-      if (!component->UpdatesNothing()) updaters_.push_back({object.get(), component.get()});
+      if (!component->UpdatesNothing()) {
+        updaters_.push_back({object.get(), component.get(), registry_.IdleRuleFor(*component)});
+      }
     }
   }
-  updatersVersion_ = objectsVersion_;
+  updatersVersion_ = version;
   return updaters_;
 }
 
@@ -271,9 +277,9 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   object->engine_ = this;
   object->live_ = true;
   if (parent) object->SetParent(parent, false);
-  objects_.push_back(object);
-  NoteObjectsChanged();
-  return *object;
+  Register(std::move(object));
+  NoteMembershipChanged();
+  return *objects_.back();
 }
 
 void Engine::Destroy(SceneObject& object) {
@@ -321,14 +327,35 @@ void Engine::DestroyNow(SceneObject& root) {
     }
   }
   root.Detach();
-  for (auto* o : tree) Unregister(*o);
+  Unregister(tree);
 }
 
-void Engine::Unregister(SceneObject& object) {
-  auto it = std::find_if(objects_.begin(), objects_.end(),
-                         [&](const auto& p) { return p.get() == &object; });
-  if (it != objects_.end()) objects_.erase(it);
-  NoteObjectsChanged();
+void Engine::Register(std::shared_ptr<SceneObject> object) {
+  object->registeredAs_ = ++lastRegistered_;
+  objects_.push_back(std::move(object));
+}
+
+void Engine::Unregister(const std::vector<SceneObject*>& tree) {
+  // The list stays in creation order (the update order), which is the order of registeredAs_:
+  // each object of the tree is found by halving, and one pass from the earliest of them closes
+  // the gaps.
+  auto earliest = objects_.end();
+  for (SceneObject* object : tree) {
+    auto it =
+        std::lower_bound(objects_.begin(), objects_.end(), object->registeredAs_,
+                         [](const auto& p, uint64_t order) { return p->registeredAs_ < order; });
+    if (it == objects_.end() || it->get() != object) continue;
+    object->unregistering_ = true;
+    earliest = std::min(earliest, it);
+  }
+  if (earliest != objects_.end()) {
+    // The flag is cleared while the object is surely still there: erasing may free it.
+    auto leaving = [](const std::shared_ptr<SceneObject>& p) {
+      return std::exchange(p->unregistering_, false);
+    };
+    objects_.erase(std::remove_if(earliest, objects_.end(), leaving), objects_.end());
+  }
+  NoteMembershipChanged();
 }
 
 SceneObject* Engine::Find(std::string_view path) const {
@@ -344,7 +371,7 @@ SceneObject* Engine::Find(std::string_view path) const {
 }
 
 std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
-  const std::pair<uint64_t, uint64_t> version{objectsVersion_, tagsVersion_};
+  const std::pair<uint64_t, uint64_t> version{membershipVersion_, tagsVersion_};
   if (taggedVersion_ != version) {
     tagged_.clear();
     for (auto& object : objects_) {
@@ -372,7 +399,7 @@ std::vector<SceneObject*> Engine::RootObjects() const {
 }
 
 const std::vector<SceneObject*>& Engine::Roots() const {
-  const std::pair<uint64_t, uint64_t> version{objectsVersion_, parentsVersion_};
+  const std::pair<uint64_t, uint64_t> version{membershipVersion_, rootsMoved_};
   if (rootsVersion_ != version) {
     roots_.clear();
     for (auto& object : objects_) {
@@ -409,7 +436,8 @@ void Engine::LoadSceneFromText(const std::string& name, const std::string& text)
 
 SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* parent) {
   std::string fileName = "templates/" + templateName + ".json";
-  auto objects = BuildParsedScene(fileName, TemplateScene(fileName), registry_, Assets());
+  auto objects =
+      BuildFromRecipe(fileName, TemplateScene(fileName).RecipeFor(fileName, registry_), Assets());
   auto roots = std::count_if(objects.begin(), objects.end(),
                              [](const auto& object) { return !object->parent(); });
   if (roots != 1) throw SceneError(fileName + ": a template holds exactly one object at its root");
@@ -419,9 +447,9 @@ SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* p
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;
-    objects_.push_back(object);
+    Register(object);
   }
-  NoteObjectsChanged();
+  NoteMembershipChanged();
   if (root.activeInHierarchy()) root.RunActivation(true);
   return root;
 }
@@ -447,9 +475,9 @@ void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;
-    objects_.push_back(object);
+    Register(object);
   }
-  NoteObjectsChanged();
+  NoteMembershipChanged();
   for (auto& object : objects) {
     if (!object->parent_ && object->activeSelf_ && !object->destroyRequested_) {
       object->RunActivation(true);

@@ -17,6 +17,7 @@
 //  10. a requested scene load replaces the current scene
 // Only what existed when a phase began runs in that phase; what a phase starts waits its turn.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,9 +112,14 @@ class Engine {
   SceneObject* Find(std::string_view path) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   std::vector<SceneObject*> RootObjects() const;
+  // The same without the copy; it holds until objects come or go or change parents.
+  const std::vector<SceneObject*>& Roots() const;
   // Changes whenever objects come or go, gain components or change parents: what was found by
   // walking the hierarchy holds while it stays the same.
   uint64_t HierarchyVersion() const { return objectsVersion_ + parentsVersion_; }
+  // Changes whenever objects come or go, gain components, or come to the root or leave it:
+  // what was found among the root objects holds while it stays the same.
+  uint64_t RootsVersion() const { return objectsVersion_ + rootsMoved_; }
 
   // Scenes are data: assets/scenes/<name>.json. Loading replaces every object that is not
   // kept alive across loads; it happens at the end of the frame. A reload builds the active
@@ -159,10 +165,20 @@ class Engine {
   struct Updater {
     SceneObject* object;
     Component* component;
+    const ComponentRegistry::IdleRule* idleRule;  // its type's declaration, if any
   };
   const std::vector<Updater>& Updaters() const;
   void NoteObjectsChanged() { ++objectsVersion_; }
-  void NoteParentChanged() { ++parentsVersion_; }
+  // Objects came or went (not only components).
+  void NoteMembershipChanged() {
+    ++membershipVersion_;
+    ++objectsVersion_;
+  }
+  // rootsChanged: an object came to the root or left it.
+  void NoteParentChanged(bool rootsChanged) {
+    ++parentsVersion_;
+    if (rootsChanged) ++rootsMoved_;
+  }
   void NoteTagChanged() { ++tagsVersion_; }
   void FlushDestroyed();
   void DestroyNow(SceneObject& root);
@@ -174,11 +190,11 @@ class Engine {
                        std::optional<std::string> keptText);
   void Adopt(std::vector<std::shared_ptr<SceneObject>> objects);
   void QueueStart(Component& component);
-  void Unregister(SceneObject& object);
+  // Into objects_, after every object there now.
+  void Register(std::shared_ptr<SceneObject> object);
+  void Unregister(const std::vector<SceneObject*>& tree);
 
   int64_t Wake(bool askInputAndDraw) const;
-  // The objects at the root, in creation order (RootObjects without the copy).
-  const std::vector<SceneObject*>& Roots() const;
   int64_t ComponentsWake() const;
   // Changes counted so far, sequences run included.
   uint64_t Activity() const { return activity_ + sequences_.RunsSoFar(); }
@@ -199,10 +215,14 @@ class Engine {
   FrameTime time_;
   mutable std::vector<Updater> updaters_;
   uint64_t objectsVersion_ = 0;
-  mutable uint64_t updatersVersion_ = ~0ull;
+  uint64_t membershipVersion_ = 0;
+  uint64_t idleFound_ = 0;  // components found to update nothing, counted
+  // objectsVersion_, idleFound_ and the registry's IdleRulesVersion when the list was made.
+  mutable std::array<uint64_t, 3> updatersVersion_{~0ull, ~0ull, ~0ull};
   // The objects at the root, in creation order, kept until objects or parents change.
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;
+  uint64_t rootsMoved_ = 0;  // parent changes that moved an object to or from the root
   mutable std::pair<uint64_t, uint64_t> rootsVersion_{~0ull, ~0ull};
   // The objects that carry a tag, in creation order, kept until objects or tags change: a
   // search by tag (asked every frame) looks at these few only.
@@ -214,7 +234,8 @@ class Engine {
   SequenceRunner sequences_;
   ComponentRegistry registry_;
   FramePhases phases_;
-  std::vector<std::shared_ptr<SceneObject>> objects_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;  // in creation order
+  uint64_t lastRegistered_ = 0;
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
   std::string activeScene_;

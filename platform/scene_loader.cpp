@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "platform/assets.h"
 #include "platform/game_files.h"
@@ -70,48 +71,216 @@ void AssetCache::Store(std::type_index type, const std::string& name,
 
 namespace {
 
-struct PendingComponent {
-  std::shared_ptr<Component> component;
-  const ComponentType* type;
-  const nlohmann::json* fields;
-  std::string objectPath;
-};
+[[noreturn]] void FailIn(const std::string& fileName, const std::string& message) {
+  throw SceneError(fileName + ": " + message);
+}
 
-class Builder final : public SceneWiring {
+// Reads the structure of a scene (objects, their keys, transforms, rectangles, component types)
+// and checks it, in the order a build meets it; the field values are read later, while wiring.
+class Digester {
  public:
-  Builder(const std::string& fileName, const ComponentRegistry& registry, AssetCache& assets)
-      : fileName_(fileName), registry_(registry), assets_(assets) {}
+  Digester(const std::string& fileName, const ComponentRegistry& registry)
+      : fileName_(fileName), registry_(registry) {}
 
-  std::vector<std::shared_ptr<SceneObject>> Build(const nlohmann::json& scene) {
+  std::shared_ptr<const SceneRecipe> Digest(const nlohmann::json& scene) {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
       Fail("the scene must be an object with an \"objects\" array");
     }
     for (auto& key : scene.items()) {
       if (key.key() != "objects") Fail("unknown scene key '" + key.key() + "'");
     }
+    auto recipe = std::make_shared<SceneRecipe>();
     std::set<std::string> rootNames;
     for (auto& object : scene["objects"]) {
-      auto built = BuildObject(object, nullptr, "");
-      if (!rootNames.insert(built->name()).second) {
-        Fail("two objects at the root are named '" + built->name() + "'");
+      ObjectPlan& plan = recipe->roots.emplace_back();
+      DigestObject(object, "", plan);
+      if (!rootNames.insert(plan.name).second) {
+        Fail("two objects at the root are named '" + plan.name + "'");
       }
-      roots_.push_back(built.get());
     }
-    for (auto& pending : pending_) Wire(pending);
     for (const std::string& typeName : registry_.RequiredIn(fileName_)) {
-      const bool present = std::any_of(pending_.begin(), pending_.end(),
-                                       [&](const auto& p) { return p.type->name == typeName; });
-      if (!present) Fail("it has no " + typeName + ", which the scene cannot do without");
+      if (!typesSeen_.count(typeName)) {
+        recipe->missingType = typeName;
+        break;
+      }
+    }
+    return recipe;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) const { FailIn(fileName_, message); }
+
+  void DigestObject(const nlohmann::json& spec, const std::string& parentPath, ObjectPlan& plan) {
+    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) {
+      Fail("an object under '" + parentPath + "' has no \"name\" text");
+    }
+    plan.name = spec["name"].get<std::string>();
+    plan.path = parentPath.empty() ? plan.name : parentPath + "/" + plan.name;
+    const std::string& path = plan.path;
+    if (plan.name.empty() || plan.name.find('/') != std::string::npos) {
+      Fail("object '" + path + "': a name must be non-empty and contain no '/'");
+    }
+    for (auto& item : spec.items()) {
+      const std::string& key = item.key();
+      const auto& value = item.value();
+      if (key == "name" || key == "components" || key == "children") continue;
+      if (key == "active" && value.is_boolean()) {
+        plan.active = value.get<bool>();
+      } else if (key == "tag" && value.is_string()) {
+        plan.tag = value.get<std::string>();
+      } else if (key == "layer" && value.is_number_integer()) {
+        plan.layer = value.get<int>();
+      } else if (key == "position" || key == "rotation" || key == "scale") {
+        glm::vec3 v = ReadVector(path, key, value);
+        if (key == "position") plan.position = v;
+        if (key == "rotation") plan.rotation = glm::quat(glm::radians(v));
+        if (key == "scale") plan.scale = v;
+      } else if (key == "rect") {
+        plan.rect = ReadRect(path, value);
+      } else {
+        Fail("object '" + path + "': unknown or ill-typed key '" + key + "'");
+      }
+    }
+    if (spec.contains("components")) {
+      if (!spec["components"].is_array())
+        Fail("object '" + path + "': \"components\" must be an array");
+      for (auto& componentSpec : spec["components"]) {
+        DigestComponent(componentSpec, path, plan.components.emplace_back());
+      }
+    }
+    if (spec.contains("children")) {
+      if (!spec["children"].is_array())
+        Fail("object '" + path + "': \"children\" must be an array");
+      std::set<std::string> names;
+      for (auto& childSpec : spec["children"]) {
+        ObjectPlan& child = plan.children.emplace_back();
+        DigestObject(childSpec, path, child);
+        if (!names.insert(child.name).second) {
+          Fail("object '" + path + "': two children are named '" + child.name + "'");
+        }
+      }
+    }
+  }
+
+  // Vectors of the object itself need no wiring: a stand-in serves the codec.
+  class NoWiring final : public SceneWiring {
+   public:
+    SceneObject* ResolveObject(const std::string&) const override { return nullptr; }
+    std::shared_ptr<const void> CachedAsset(std::type_index, const std::string&) const override {
+      return nullptr;
+    }
+    void CacheAsset(std::type_index, const std::string&,
+                    std::shared_ptr<const void>) const override {}
+    std::string ReadAsset(const std::string& name) const override {
+      throw FieldError("asset '" + name + "' cannot be read");
+    }
+    std::function<void()> ResolveOperation(SceneObject&, const std::string&,
+                                           std::optional<int32_t>) const override {
+      return {};
+    }
+  };
+
+  glm::vec3 ReadVector(const std::string& path, const std::string& key,
+                       const nlohmann::json& value) const {
+    glm::vec3 v(0.0f);
+    try {
+      FieldCodec<glm::vec3>::Read(value, NoWiring{}, v);
+    } catch (const FieldError& e) {
+      Fail("object '" + path + "', " + key + ": " + e.what());
+    }
+    return v;
+  }
+
+  // "rect": {"anchorMin": [x, y], "anchorMax": [x, y], "pivot": [x, y], "pos": [x, y],
+  // "size": [x, y]}: the object's interface rectangle; keys left out keep their defaults.
+  ui::RectLayout ReadRect(const std::string& path, const nlohmann::json& value) const {
+    if (!value.is_object()) Fail("object '" + path + "', rect: expected an object");
+    ui::RectLayout rect;
+    for (auto& item : value.items()) {
+      glm::vec2* target = item.key() == "anchorMin"   ? &rect.anchorMin
+                          : item.key() == "anchorMax" ? &rect.anchorMax
+                          : item.key() == "pivot"     ? &rect.pivot
+                          : item.key() == "pos"       ? &rect.anchoredPosition
+                          : item.key() == "size"      ? &rect.sizeDelta
+                                                      : nullptr;
+      if (!target) Fail("object '" + path + "', rect: unknown key '" + item.key() + "'");
+      try {
+        FieldCodec<glm::vec2>::Read(item.value(), NoWiring{}, *target);
+      } catch (const FieldError& e) {
+        Fail("object '" + path + "', rect, " + item.key() + ": " + e.what());
+      }
+    }
+    return rect;
+  }
+
+  void DigestComponent(const nlohmann::json& spec, const std::string& path, ComponentPlan& plan) {
+    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+      Fail("object '" + path + "': a component has no \"type\" text");
+    }
+    std::string typeName = spec["type"].get<std::string>();
+    plan.type = registry_.Find(typeName);
+    if (!plan.type) Fail("object '" + path + "': unknown component type '" + typeName + "'");
+    for (auto& item : spec.items()) {
+      if (item.key() == "type" || item.key() == "fields") continue;
+      if (item.key() == "enabled" && item.value().is_boolean()) {
+        plan.enabled = item.value().get<bool>();
+      } else {
+        Fail("object '" + path + "', component '" + typeName + "': unknown or ill-typed key '" +
+             item.key() + "'");
+      }
+    }
+    const nlohmann::json* fields = nullptr;
+    if (spec.contains("fields")) {
+      fields = &spec["fields"];
+      if (!fields->is_object()) {
+        Fail("object '" + path + "', component '" + typeName + "': \"fields\" must be an object");
+      }
+    }
+    typesSeen_.insert(typeName);
+    for (const FieldInfo& field : plan.type->fields) {
+      if (field.required && (!fields || !fields->contains(field.name))) {
+        plan.missingRequired = field.name;
+        break;
+      }
+    }
+    if (!fields) return;
+    for (auto& item : fields->items()) {
+      plan.fields.push_back(FieldPlan{plan.type->FindField(item.key()), item.key(), item.value()});
+    }
+  }
+
+  const std::string& fileName_;
+  const ComponentRegistry& registry_;
+  std::set<std::string> typesSeen_;
+};
+
+struct PendingComponent {
+  std::shared_ptr<Component> component;
+  const ComponentPlan* plan;
+  const std::string* objectPath;
+};
+
+// Builds the objects of a digested scene and wires their fields.
+class Builder final : public SceneWiring {
+ public:
+  Builder(const std::string& fileName, AssetCache& assets) : fileName_(fileName), assets_(assets) {}
+
+  std::vector<std::shared_ptr<SceneObject>> Build(const SceneRecipe& recipe) {
+    for (const ObjectPlan& plan : recipe.roots) roots_.push_back(BuildObject(plan, nullptr));
+    for (auto& pending : pending_) Wire(pending);
+    if (!recipe.missingType.empty()) {
+      Fail("it has no " + recipe.missingType + ", which the scene cannot do without");
     }
     return std::move(objects_);
   }
 
   SceneObject* ResolveObject(const std::string& path) const override {
     size_t slash = path.find('/');
-    std::string rootName = path.substr(0, slash);
+    std::string_view rootName = std::string_view(path).substr(0, slash);
     for (auto* root : roots_) {
       if (root->name() != rootName) continue;
-      return slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
+      return slash == std::string::npos ? root
+                                        : root->Find(std::string_view(path).substr(slash + 1));
     }
     return nullptr;
   }
@@ -156,143 +325,47 @@ class Builder final : public SceneWiring {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& message) const {
-    throw SceneError(fileName_ + ": " + message);
-  }
+  [[noreturn]] void Fail(const std::string& message) const { FailIn(fileName_, message); }
 
-  std::shared_ptr<SceneObject> BuildObject(const nlohmann::json& spec, SceneObject* parent,
-                                           const std::string& parentPath) {
-    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) {
-      Fail("an object under '" + parentPath + "' has no \"name\" text");
-    }
-    std::string name = spec["name"].get<std::string>();
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (name.empty() || name.find('/') != std::string::npos) {
-      Fail("object '" + path + "': a name must be non-empty and contain no '/'");
-    }
-    auto object = std::make_shared<SceneObject>(name);
+  SceneObject* BuildObject(const ObjectPlan& plan, SceneObject* parent) {
+    auto object = std::make_shared<SceneObject>(plan.name);
     objects_.push_back(object);
     if (parent) object->SetParent(parent, false);
-
-    for (auto& item : spec.items()) {
-      const std::string& key = item.key();
-      const auto& value = item.value();
-      if (key == "name" || key == "components" || key == "children") continue;
-      if (key == "active" && value.is_boolean()) {
-        object->SetActive(value.get<bool>());
-      } else if (key == "tag" && value.is_string()) {
-        object->SetTag(value.get<std::string>());
-      } else if (key == "layer" && value.is_number_integer()) {
-        object->SetLayer(value.get<int>());
-      } else if (key == "position" || key == "rotation" || key == "scale") {
-        ReadTransform(*object, path, key, value);
-      } else if (key == "rect") {
-        ReadRect(*object, path, value);
-      } else {
-        Fail("object '" + path + "': unknown or ill-typed key '" + key + "'");
-      }
+    // In the order of the scene's keys, as they were read.
+    if (plan.active) object->SetActive(*plan.active);
+    if (plan.layer) object->SetLayer(*plan.layer);
+    Transform& transform = object->transform();
+    if (plan.position) transform.localPosition = *plan.position;
+    if (plan.rect) transform.rect = *plan.rect;
+    if (plan.rotation) transform.localRotation = *plan.rotation;
+    if (plan.scale) transform.localScale = *plan.scale;
+    if (plan.tag) object->SetTag(*plan.tag);
+    for (const ComponentPlan& componentPlan : plan.components) {
+      auto component = componentPlan.type->create();
+      if (componentPlan.enabled) component->SetEnabled(*componentPlan.enabled);
+      object->Attach(component);
+      typeOf_.emplace(component.get(), componentPlan.type);
+      pending_.push_back(PendingComponent{std::move(component), &componentPlan, &plan.path});
     }
-
-    if (spec.contains("components")) {
-      if (!spec["components"].is_array())
-        Fail("object '" + path + "': \"components\" must be an array");
-      for (auto& componentSpec : spec["components"]) AddComponent(*object, componentSpec, path);
-    }
-    if (spec.contains("children")) {
-      if (!spec["children"].is_array())
-        Fail("object '" + path + "': \"children\" must be an array");
-      std::set<std::string> names;
-      for (auto& childSpec : spec["children"]) {
-        auto child = BuildObject(childSpec, object.get(), path);
-        if (!names.insert(child->name()).second) {
-          Fail("object '" + path + "': two children are named '" + child->name() + "'");
-        }
-      }
-    }
-    return object;
-  }
-
-  void ReadTransform(SceneObject& object, const std::string& path, const std::string& key,
-                     const nlohmann::json& value) {
-    glm::vec3 v(0.0f);
-    try {
-      FieldCodec<glm::vec3>::Read(value, *this, v);
-    } catch (const FieldError& e) {
-      Fail("object '" + path + "', " + key + ": " + e.what());
-    }
-    if (key == "position") object.transform().localPosition = v;
-    if (key == "rotation") object.transform().localRotation = glm::quat(glm::radians(v));
-    if (key == "scale") object.transform().localScale = v;
-  }
-
-  // "rect": {"anchorMin": [x, y], "anchorMax": [x, y], "pivot": [x, y], "pos": [x, y],
-  // "size": [x, y]}: the object's interface rectangle; keys left out keep their defaults.
-  void ReadRect(SceneObject& object, const std::string& path, const nlohmann::json& value) {
-    if (!value.is_object()) Fail("object '" + path + "', rect: expected an object");
-    ui::RectLayout& rect = object.transform().EnsureRect();
-    for (auto& item : value.items()) {
-      glm::vec2* target = item.key() == "anchorMin"   ? &rect.anchorMin
-                          : item.key() == "anchorMax" ? &rect.anchorMax
-                          : item.key() == "pivot"     ? &rect.pivot
-                          : item.key() == "pos"       ? &rect.anchoredPosition
-                          : item.key() == "size"      ? &rect.sizeDelta
-                                                      : nullptr;
-      if (!target) Fail("object '" + path + "', rect: unknown key '" + item.key() + "'");
-      try {
-        FieldCodec<glm::vec2>::Read(item.value(), *this, *target);
-      } catch (const FieldError& e) {
-        Fail("object '" + path + "', rect, " + item.key() + ": " + e.what());
-      }
-    }
-  }
-
-  void AddComponent(SceneObject& object, const nlohmann::json& spec, const std::string& path) {
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
-      Fail("object '" + path + "': a component has no \"type\" text");
-    }
-    std::string typeName = spec["type"].get<std::string>();
-    const ComponentType* type = registry_.Find(typeName);
-    if (!type) Fail("object '" + path + "': unknown component type '" + typeName + "'");
-    auto component = type->create();
-    for (auto& item : spec.items()) {
-      if (item.key() == "type" || item.key() == "fields") continue;
-      if (item.key() == "enabled" && item.value().is_boolean()) {
-        component->SetEnabled(item.value().get<bool>());
-      } else {
-        Fail("object '" + path + "', component '" + typeName + "': unknown or ill-typed key '" +
-             item.key() + "'");
-      }
-    }
-    object.Attach(component);
-    const nlohmann::json* fields = nullptr;
-    if (spec.contains("fields")) {
-      fields = &spec["fields"];
-      if (!fields->is_object()) {
-        Fail("object '" + path + "', component '" + typeName + "': \"fields\" must be an object");
-      }
-    }
-    pending_.push_back(PendingComponent{component, type, fields, path});
-    typeOf_[component.get()] = type;
+    for (const ObjectPlan& child : plan.children) BuildObject(child, object.get());
+    return object.get();
   }
 
   void Wire(const PendingComponent& pending) {
-    for (const FieldInfo& field : pending.type->fields) {
-      if (field.required && (!pending.fields || !pending.fields->contains(field.name))) {
-        Fail("object '" + pending.objectPath + "', component '" + pending.type->name +
-             "': the field '" + field.name + "' is missing, and it cannot do without it");
-      }
+    const ComponentPlan& plan = *pending.plan;
+    if (!plan.missingRequired.empty()) {
+      Fail("object '" + *pending.objectPath + "', component '" + plan.type->name +
+           "': the field '" + plan.missingRequired + "' is missing, and it cannot do without it");
     }
-    if (!pending.fields) return;
-    for (auto& item : pending.fields->items()) {
+    for (const FieldPlan& field : plan.fields) {
       // Spelt out only for a refusal: a table makes dozens of copies of each card.
       auto where = [&] {
-        return "object '" + pending.objectPath + "', component '" + pending.type->name +
-               "', field '" + item.key() + "'";
+        return "object '" + *pending.objectPath + "', component '" + plan.type->name +
+               "', field '" + field.key + "'";
       };
-      const FieldInfo* field = pending.type->FindField(item.key());
-      if (!field) Fail(where() + ": no such field");
+      if (!field.field) Fail(where() + ": no such field");
       try {
-        field->read(*pending.component, item.value(), *this);
+        field.field->read(*pending.component, field.value, *this);
       } catch (const FieldError& e) {
         Fail(where() + ": " + e.what());
       }
@@ -300,12 +373,11 @@ class Builder final : public SceneWiring {
   }
 
   const std::string& fileName_;
-  const ComponentRegistry& registry_;
   AssetCache& assets_;
   std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<PendingComponent> pending_;
-  std::map<const Component*, const ComponentType*> typeOf_;
+  std::unordered_map<const Component*, const ComponentType*> typeOf_;
 };
 
 }  // namespace
@@ -322,22 +394,44 @@ nlohmann::json ParseScene(const std::string& fileName, const std::string& text) 
   return scene;
 }
 
+std::shared_ptr<const SceneRecipe> DigestScene(const std::string& fileName,
+                                               const nlohmann::json& scene,
+                                               const ComponentRegistry& registry) {
+  return Digester(fileName, registry).Digest(scene);
+}
+
+std::vector<std::shared_ptr<SceneObject>> BuildFromRecipe(const std::string& fileName,
+                                                          const SceneRecipe& recipe,
+                                                          AssetCache& assets) {
+  return Builder(fileName, assets).Build(recipe);
+}
+
 std::vector<std::shared_ptr<SceneObject>> BuildParsedScene(const std::string& fileName,
                                                            const nlohmann::json& scene,
                                                            const ComponentRegistry& registry,
                                                            AssetCache& assets) {
-  return Builder(fileName, registry, assets).Build(scene);
+  return BuildFromRecipe(fileName, *DigestScene(fileName, scene, registry), assets);
+}
+
+const SceneRecipe& DigestedScene::RecipeFor(const std::string& fileName,
+                                            const ComponentRegistry& registry) const {
+  if (!recipe_ || registry_ != &registry || stamp_ != registry.Stamp()) {
+    recipe_ = DigestScene(fileName, scene_, registry);
+    registry_ = &registry;
+    stamp_ = registry.Stamp();
+  }
+  return *recipe_;
 }
 
 namespace {
 
 // The scenes parsed and checked last, by where their files came from and their text: a long
 // headless run loads the match scene again for every match.
-const nlohmann::json& ParsedScene(const std::string& fileName, const std::string& text) {
+const DigestedScene& ParsedScene(const std::string& fileName, const std::string& text) {
   struct Parsed {
     std::string key;
     std::string text;
-    nlohmann::json scene;
+    DigestedScene scene;
   };
   constexpr size_t kKept = 4;
   static std::vector<Parsed> parsed;  // the latest last
@@ -348,7 +442,7 @@ const nlohmann::json& ParsedScene(const std::string& fileName, const std::string
                 parsed.begin() + static_cast<std::ptrdiff_t>(i) + 1, parsed.end());
     return parsed.back().scene;
   }
-  nlohmann::json scene = ParseScene(fileName, text);
+  DigestedScene scene(ParseScene(fileName, text));
   if (parsed.size() == kKept) parsed.erase(parsed.begin());
   parsed.push_back(Parsed{key, text, std::move(scene)});
   return parsed.back().scene;
@@ -360,7 +454,8 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName
                                                      const std::string& text,
                                                      const ComponentRegistry& registry,
                                                      AssetCache& assets) {
-  return BuildParsedScene(fileName, ParsedScene(fileName, text), registry, assets);
+  return BuildFromRecipe(fileName, ParsedScene(fileName, text).RecipeFor(fileName, registry),
+                         assets);
 }
 
 }  // namespace platform

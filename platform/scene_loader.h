@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -45,5 +46,62 @@ std::vector<std::shared_ptr<SceneObject>> BuildParsedScene(const std::string& fi
                                                            const nlohmann::json& scene,
                                                            const ComponentRegistry& registry,
                                                            AssetCache& assets);
+
+// What building a scene takes from its text, read and checked once: its objects, their keys
+// and component types, and each field's value with the field it goes to. Building from it
+// refuses a scene exactly as building from the text does, at the same point.
+struct FieldPlan {
+  const FieldInfo* field;  // nullptr: the type has no such field
+  std::string key;
+  nlohmann::json value;
+};
+struct ComponentPlan {
+  const ComponentType* type = nullptr;
+  std::optional<bool> enabled;
+  std::string missingRequired;  // the first required field left out, if any
+  std::vector<FieldPlan> fields;
+};
+struct ObjectPlan {
+  std::string name;
+  std::string path;  // from the scene root
+  std::optional<bool> active;
+  std::optional<std::string> tag;
+  std::optional<int> layer;
+  std::optional<glm::vec3> position;
+  std::optional<glm::quat> rotation;
+  std::optional<glm::vec3> scale;
+  std::optional<ui::RectLayout> rect;
+  std::vector<ComponentPlan> components;
+  std::vector<ObjectPlan> children;
+};
+struct SceneRecipe {
+  std::vector<ObjectPlan> roots;
+  std::string missingType;  // a type the registry requires in this file that it lacks
+};
+
+// Throws SceneError as building would, for a fault of the scene's structure.
+std::shared_ptr<const SceneRecipe> DigestScene(const std::string& fileName,
+                                               const nlohmann::json& scene,
+                                               const ComponentRegistry& registry);
+// The recipe holds pointers into the registry it was digested with, which must still be
+// unchanged (ComponentRegistry::Stamp).
+std::vector<std::shared_ptr<SceneObject>> BuildFromRecipe(const std::string& fileName,
+                                                          const SceneRecipe& recipe,
+                                                          AssetCache& assets);
+
+// Parsed scene text with its recipe for the registry last asked about.
+class DigestedScene {
+ public:
+  explicit DigestedScene(nlohmann::json scene) : scene_(std::move(scene)) {}
+  const nlohmann::json& json() const { return scene_; }
+  const SceneRecipe& RecipeFor(const std::string& fileName,
+                               const ComponentRegistry& registry) const;
+
+ private:
+  nlohmann::json scene_;
+  mutable std::shared_ptr<const SceneRecipe> recipe_;
+  mutable const ComponentRegistry* registry_ = nullptr;
+  mutable uint64_t stamp_ = 0;
+};
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -12,13 +14,23 @@
 namespace platform {
 namespace {
 
-uint8_t UiPartsOf(const Component& component) {
+uint8_t CastUiPartsOf(const Component& component) {
   uint8_t parts = 0;
   if (dynamic_cast<const ui::Graphic*>(&component)) parts |= kGraphicPart;
   if (dynamic_cast<const ui::CanvasGroup*>(&component)) parts |= kCanvasGroupPart;
   if (dynamic_cast<const ui::RectMask*>(&component)) parts |= kRectMaskPart;
   if (dynamic_cast<const ui::Canvas*>(&component)) parts |= kCanvasPart;
   return parts;
+}
+
+// The parts are those of the component's own type: cast once per type, not per copy (a table
+// attaches thousands of components).
+uint8_t UiPartsOf(const Component& component) {
+  static std::unordered_map<const std::type_info*, uint8_t> partsOfType;
+  const std::type_info* type = &typeid(component);
+  auto it = partsOfType.find(type);
+  if (it == partsOfType.end()) it = partsOfType.emplace(type, CastUiPartsOf(component)).first;
+  return it->second;
 }
 
 }  // namespace
@@ -95,7 +107,8 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
 
 void SceneObject::Detach() {
   if (!parent_) return;
-  if (engine_) engine_->NoteParentChanged();
+  // The caller notes whether this object stays at the root: it is moved on, or it goes.
+  if (engine_) engine_->NoteParentChanged(false);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -107,13 +120,19 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   for (SceneObject* up = parent; up; up = up->parent_) {
     if (up == this) return;  // would make a cycle
   }
-  glm::vec3 worldPosition = transform_.position();
-  glm::quat worldRotation = transform_.rotation();
+  // Worked out only when kept: a scene being built parents every object without it.
+  glm::vec3 worldPosition(0.0f);
+  glm::quat worldRotation(1.0f, 0.0f, 0.0f, 0.0f);
+  if (worldPositionStays) {
+    worldPosition = transform_.position();
+    worldRotation = transform_.rotation();
+  }
   bool wasActive = activeInHierarchy();
+  const bool wasRoot = parent_ == nullptr;
   Detach();
   parent_ = parent;
   NoteActivationChanged();
-  if (engine_) engine_->NoteParentChanged();
+  if (engine_) engine_->NoteParentChanged(wasRoot != (parent == nullptr));
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
     transform_.SetPosition(worldPosition);

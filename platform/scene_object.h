@@ -144,7 +144,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   mutable uint64_t activeAnsweredAt_ = 0;  // activationChanges_ when it was given
   bool persistent_ = false;
   bool destroyRequested_ = false;
-  bool live_ = false;  // lifecycle callbacks run; false while a scene is being built
+  bool live_ = false;           // lifecycle callbacks run; false while a scene is being built
+  bool unregistering_ = false;  // leaving the engine's list, for the moment it takes
+  uint64_t registeredAs_ = 0;   // its place in the engine's list of objects (0: none yet)
   Engine* engine_ = nullptr;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

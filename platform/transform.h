@@ -40,6 +40,7 @@ class Transform {
   glm::mat4 LocalMatrixIn(const ui::Rect& parentRect) const;
   // Where this object's origin lies in the parent's space.
   glm::vec3 LocalOrigin() const;
+  glm::vec3 LocalOriginIn(const ui::Rect& parentRect) const;
 
   glm::vec3 position() const;
   // For a rectangle, moves its pivot there by changing the anchored position.
@@ -53,8 +54,6 @@ class Transform {
   Transform* parent() const;
 
  private:
-  glm::vec3 LocalOriginIn(const ui::Rect& parentRect) const;
-
   SceneObject& owner_;
 };
 

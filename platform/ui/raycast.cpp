@@ -9,13 +9,122 @@ namespace platform::ui {
 
 namespace {
 
+// The x and y rows of an object's world matrix: all a hit test reads of it. Each entry is the
+// one the full 4x4 product of the drawing walk gives, summed in the same order, at a quarter of
+// the work (the hit walk runs at every pointer move over every object that takes hits).
+struct PlaneRows {
+  glm::vec2 column[4];
+};
+
+constexpr PlaneRows kIdentityRows{{{1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}};
+
+// parent * local, for the columns of the local matrix.
+PlaneRows Times(const PlaneRows& parent, const glm::vec4 (&local)[4]) {
+  PlaneRows m;
+  for (int i = 0; i < 4; ++i) {
+    m.column[i] = parent.column[0] * local[i][0] + parent.column[1] * local[i][1] +
+                  parent.column[2] * local[i][2] + parent.column[3] * local[i][3];
+  }
+  return m;
+}
+
+PlaneRows WorldRows(const PlaneRows& parent, const Transform& transform, const Rect& parentRect) {
+  const glm::quat unrotated(1.0f, 0.0f, 0.0f, 0.0f);
+  if (transform.localRotation != unrotated) {
+    const glm::mat4 m = transform.LocalMatrixIn(parentRect);
+    const glm::vec4 local[4] = {m[0], m[1], m[2], m[3]};
+    return Times(parent, local);
+  }
+  // LocalMatrixIn of an unrotated object, entry for entry: the identity's columns scaled (its
+  // zeros times the scale keep their sign), the origin last.
+  const glm::vec3 scale = transform.localScale;
+  const glm::vec3 origin = transform.LocalOriginIn(parentRect);
+  const float zx = 0.0f * scale.x, zy = 0.0f * scale.y, zz = 0.0f * scale.z;
+  const glm::vec4 local[4] = {{scale.x, zx, zx, zx},
+                              {zy, scale.y, zy, zy},
+                              {zz, zz, scale.z, zz},
+                              {origin, 1.0f}};
+  return Times(parent, local);
+}
+
+// As WorldBounds, from the rows.
+Rect PlaneBounds(const PlaneRows& world, const Rect& rect) {
+  auto apply = [&](glm::vec2 p) {
+    return (world.column[0] * p.x + world.column[1] * p.y) +
+           (world.column[2] * 0.0f + world.column[3] * 1.0f);
+  };
+  glm::vec2 corners[4] = {apply(rect.min), apply(rect.max), apply({rect.min.x, rect.max.y}),
+                          apply({rect.max.x, rect.min.y})};
+  Rect bounds{corners[0], corners[0]};
+  for (glm::vec2 c : corners) {
+    bounds.min = glm::min(bounds.min, c);
+    bounds.max = glm::max(bounds.max, c);
+  }
+  return bounds;
+}
+
+// What the hit walk keeps of a shown object (see UiNode).
+struct HitNode {
+  SceneObject* object;
+  const Canvas* canvas;
+  PlaneRows world;
+  Rect rect;
+  bool clipped;
+  Rect clip;
+};
+
+// The walk of WalkCanvases, in the same order, leaving out the objects that let hits pass
+// (blocksRaycasts false) and all under them.
+template <typename Visit>
+void WalkForHits(SceneObject& object, const Canvas& canvas, const PlaneRows& parentWorld,
+                 const Rect& parentRect, bool clipped, const Rect& clip, Visit& visit) {
+  if (!object.activeSelf() || object.destroyRequested()) return;
+  const Transform& transform = object.transform();
+  bool blocks = true;
+  object.ForEachUiPart<CanvasGroup>(kCanvasGroupPart, [&](const CanvasGroup* group) {
+    if (group->enabled()) blocks = blocks && group->blocksRaycasts();
+  });
+  // Nothing at or under an object that lets hits pass can be hit.
+  if (!blocks) return;
+  HitNode node{&object,
+               &canvas,
+               WorldRows(parentWorld, transform, parentRect),
+               transform.LocalRectIn(parentRect),
+               clipped,
+               clip};
+  visit(node);
+  // A mask clips its children, not its own graphic (its frame or background).
+  bool childrenClipped = clipped;
+  Rect childClip = clip;
+  bool masked = false;
+  object.ForEachUiPart<RectMask>(kRectMaskPart, [&](const RectMask* mask) {
+    if (masked || !mask->enabled()) return;
+    masked = true;
+    Rect bounds = PlaneBounds(node.world, node.rect);
+    childClip =
+        clipped ? Rect{glm::max(clip.min, bounds.min), glm::min(clip.max, bounds.max)} : bounds;
+    childClip.max = glm::max(childClip.max, childClip.min);
+    childrenClipped = true;
+  });
+  for (auto* child : object.children()) {
+    WalkForHits(*child, canvas, node.world, node.rect, childrenClipped, childClip, visit);
+  }
+}
+
 // Calls hit(const RaycastHit&) for every hit, bottommost first.
 template <typename Hit>
 void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint, Hit&& hit) {
-  WalkCanvasesForHits(rootCanvases, [&](const UiNode& node) {
+  // The point in world space, worked out once per canvas rather than for every graphic.
+  const Canvas* pointCanvas = nullptr;
+  const UiCamera* camera = nullptr;
+  glm::vec2 world = screenPoint;
+  auto visit = [&](const HitNode& node) {
     if (!(node.object->uiParts() & kGraphicPart)) return;
-    const UiCamera* camera = node.canvas->worldCamera();
-    glm::vec2 world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
+    if (node.canvas != pointCanvas) {
+      pointCanvas = node.canvas;
+      camera = pointCanvas->worldCamera();
+      world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
+    }
     if (node.clipped && !node.clip.Contains(world)) return;
     std::optional<glm::vec2> local;
     bool inverted = false;
@@ -24,7 +133,9 @@ void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint,
       if (done || !graphic->enabled() || !graphic->raycastTarget()) return;
       if (!inverted) {
         inverted = true;
-        if (auto inverse = Affine2::From(node.world).Inverse()) local = inverse->Apply(world);
+        const Affine2 affine{glm::mat2(node.world.column[0], node.world.column[1]),
+                             node.world.column[3]};
+        if (auto inverse = affine.Inverse()) local = inverse->Apply(world);
       }
       if (!local || !node.rect.Contains(*local)) {
         done = true;
@@ -35,7 +146,10 @@ void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint,
         done = true;  // one hit per object
       }
     });
-  });
+  };
+  for (Canvas* canvas : rootCanvases) {
+    WalkForHits(canvas->gameObject(), *canvas, kIdentityRows, Rect{}, false, Rect{}, visit);
+  }
 }
 
 }  // namespace

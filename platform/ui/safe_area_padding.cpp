@@ -8,7 +8,13 @@ namespace platform::ui {
 void SafeAreaPadding::Apply() {
   float scale = 1.0f;
   for (SceneObject* o = &gameObject(); o; o = o->parent()) {
-    if (auto* canvas = o->GetComponent<Canvas>()) scale = canvas->scaleFactor();
+    // The first canvas of each object, found without casting (asked every frame).
+    bool found = false;
+    o->ForEachUiPart<Canvas>(kCanvasPart, [&](const Canvas* canvas) {
+      if (found) return;
+      found = true;
+      scale = canvas->scaleFactor();
+    });
   }
   const screen::Insets& insets = screen::SafeAreaInsets();
   const float density = screen::Density();

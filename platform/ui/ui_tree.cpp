@@ -16,9 +16,13 @@ void CollectRootCanvases(const std::vector<SceneObject*>& roots, std::vector<Can
   auto drawnEarlier = [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder() < b->sortingOrder();
   };
-  // Mostly in order already; the sort would take a buffer even then.
-  if (!std::is_sorted(canvases.begin(), canvases.end(), drawnEarlier)) {
-    std::stable_sort(canvases.begin(), canvases.end(), drawnEarlier);
+  // A stable insertion sort: a handful of canvases, asked several times a frame, and
+  // std::stable_sort would take a buffer each time.
+  for (size_t i = 1; i < canvases.size(); ++i) {
+    Canvas* canvas = canvases[i];
+    size_t at = i;
+    for (; at > 0 && drawnEarlier(canvas, canvases[at - 1]); --at) canvases[at] = canvases[at - 1];
+    canvases[at] = canvas;
   }
 }
 
@@ -31,12 +35,12 @@ std::vector<Canvas*> RootCanvases(const Engine& engine) {
 }
 
 const std::vector<Canvas*>& RootCanvasList::Current(const Engine& engine) {
-  if (version_ != engine.HierarchyVersion()) {
+  if (version_ != engine.RootsVersion()) {
     roots_.clear();
-    for (SceneObject* root : engine.RootObjects()) {
+    for (SceneObject* root : engine.Roots()) {
       if (root->uiParts() & kCanvasPart) roots_.push_back(root);
     }
-    version_ = engine.HierarchyVersion();
+    version_ = engine.RootsVersion();
   }
   CollectRootCanvases(roots_, canvases_);
   return canvases_;

@@ -45,7 +45,7 @@ inline Rect WorldBounds(const glm::mat4& world, const Rect& rect) {
 std::vector<Canvas*> RootCanvases(const Engine& engine);
 
 // The same, for a caller that asks every frame: the roots that carry a canvas are looked for
-// again only when the hierarchy changed.
+// again only when the objects at the root or their components may have changed.
 class RootCanvasList {
  public:
   const std::vector<Canvas*>& Current(const Engine& engine);
@@ -57,8 +57,7 @@ class RootCanvasList {
 };
 
 namespace detail {
-// kHitsOnly: the walk of hit testing, which meets only the objects that take hits.
-template <bool kHitsOnly, typename Visit>
+template <typename Visit>
 void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parentWorld,
               const Rect& parentRect, float alpha, bool blocks, bool clipped, const Rect& clip,
               Visit& visit) {
@@ -77,8 +76,6 @@ void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parent
     node.alpha *= group->alpha();
     node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts();
   });
-  // Nothing at or under an object that lets hits pass can be hit.
-  if (kHitsOnly && !node.blocksRaycasts) return;
   visit(node);
   // A mask clips its children, not its own graphic (its frame or background).
   bool childrenClipped = clipped;
@@ -94,8 +91,8 @@ void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parent
     childrenClipped = true;
   });
   for (auto* child : object.children()) {
-    WalkNode<kHitsOnly>(*child, canvas, node.world, node.rect, node.alpha, node.blocksRaycasts,
-                        childrenClipped, childClip, visit);
+    WalkNode(*child, canvas, node.world, node.rect, node.alpha, node.blocksRaycasts,
+             childrenClipped, childClip, visit);
   }
 }
 }  // namespace detail
@@ -105,19 +102,7 @@ template <typename Visit>
 void WalkCanvases(const Engine& engine, Visit&& visit) {
   for (Canvas* canvas : RootCanvases(engine)) {
     SceneObject& root = canvas->gameObject();
-    detail::WalkNode<false>(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, false, Rect{},
-                            visit);
-  }
-}
-
-// The same walk, leaving out the objects that let hits pass (blocksRaycasts false) and all
-// under them.
-template <typename Visit>
-void WalkCanvasesForHits(const std::vector<Canvas*>& rootCanvases, Visit&& visit) {
-  for (Canvas* canvas : rootCanvases) {
-    SceneObject& root = canvas->gameObject();
-    detail::WalkNode<true>(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, false, Rect{},
-                           visit);
+    detail::WalkNode(root, *canvas, glm::mat4(1.0f), Rect{}, 1.0f, true, false, Rect{}, visit);
   }
 }
 
