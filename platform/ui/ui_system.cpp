@@ -15,8 +15,10 @@ namespace platform::ui {
 namespace {
 constexpr double kFrozenWaitSeconds = 0.25;
 // The longest a still screen sleeps between frames, whatever it expects: a safety net for a
-// wake-up it was not told of.
-constexpr double kStillWaitSeconds = 0.5;
+// wake-up it was not told of. Every source of change wakes the sleep itself (window events,
+// what other threads post, the engine's due times), so the net can be long; under 30 s, so
+// that SDL's X11 driver still pumps often enough to keep the screensaver reset it promises.
+constexpr double kStillWaitSeconds = 10.0;
 UiSystem* gCurrent = nullptr;
 constexpr double kFramePeriodSeconds = 1.0 / 60.0;
 }  // namespace
