@@ -29,9 +29,9 @@ std::future<void> ParseSceneAheadOnAThread(const std::string& sceneName) {
   try {
     return std::async(std::launch::async, [sceneName] {
       try {
-        const std::string fileName = "scenes/" + sceneName + ".json";
-        if (auto text = platform::assets::Read(fileName)) {
-          platform::ParseSceneAhead(fileName, *text);
+        // Under the name the engine builds it by (what its messages call it).
+        if (auto text = platform::assets::Read("scenes/" + sceneName + ".json")) {
+          platform::ParseSceneAhead(sceneName + ".json", *text);
         }
       } catch (const std::exception&) {
         // Only time lost: loading the scene parses it again and says what is wrong.
