@@ -675,9 +675,7 @@ std::unique_ptr<KeyValueStore::Impl> OpenFileImpl(const std::filesystem::path& f
 // found, for OpenFileImpl to deal with and log; so is any failure here, which it meets again.
 std::unique_ptr<KeyValueStore::Impl> OpenQuietly(const std::filesystem::path& file) {
   std::error_code ec;
-  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
-  if (ec) return nullptr;
-  if (!exists) {
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
     if (AnySiblingExists(file) || !NewestKeptCopy(file).empty()) return nullptr;
     if (!CreateFresh(file).empty()) return nullptr;
   }
