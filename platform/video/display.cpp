@@ -1,7 +1,6 @@
 #include "platform/video/display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "platform/video/font_cache.h"
 #include "platform/video/gl_kind.h"
 #include "platform/video/gl_verdict.h"
+#include "platform/video/image_library.h"
 #include "platform/video/raster_prefetch.h"
 #include "platform/video/sdl_input.h"
 #include "platform/video/sprite_cache.h"
@@ -92,6 +92,11 @@ GlQuestion AskAboutGl(const DisplayOptions& options) {
   return question;
 }
 
+bool SavePng(SDL_Surface* surface, const std::string& path) {
+  const ImageLibrary* images = LoadImages();
+  return images && images->SavePNG(surface, path.c_str()) == 0;
+}
+
 void LogSoftwareVerdict(const GlQuestion& gl) {
   log::Write("No hardware renderer, drawing in software: " +
              std::string(*gl.known == GlVerdict::Software ? "OpenGL runs in software here"
@@ -152,6 +157,7 @@ struct Display::Impl {
   // and the one this start's first frame makes when it differs (written with the rasters).
   glm::ivec2 askedSize{0};
   std::future<FirstFramePrefetch> prefetch;
+  std::future<void> imagesAhead;  // the picture library, loading meanwhile
   FirstFrameRasters firstFrameRead;
   std::optional<FirstFrameRasters> firstFrameToWrite;
   CachedTexture white;
@@ -444,6 +450,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->videoStarted = true;
+  // The first frame's pictures need it; it loads while the window is made. Not sooner: SDL's
+  // video loads its own libraries, and the two would only wait for each other.
+  impl->imagesAhead = LoadImagesAhead();
   // Without a reachable display SDL falls back to drivers that draw where nobody sees.
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string videoDriver = driver ? driver : "";
@@ -624,7 +633,7 @@ bool Display::SaveFrame(const std::string& path) {
   bool saved = surface &&
                SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                     surface->pitch) == 0 &&
-               IMG_SavePNG(surface, path.c_str()) == 0;
+               SavePng(surface, path);
   if (!saved) log::Write("Frame not saved to " + path + ": " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);
   return saved;
@@ -640,7 +649,7 @@ bool Display::SavePixels(const std::string& path, const std::vector<uint32_t>& p
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), size.x, size.y, 32,
                                          size.x * 4, SDL_PIXELFORMAT_ARGB8888);
-  bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  bool saved = surface && SavePng(surface, path);
   if (!saved) log::Write("Pixels not saved to " + path + ": " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);
   return saved;

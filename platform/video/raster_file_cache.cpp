@@ -40,10 +40,10 @@ struct FileHeader {
   int32_t rasterHeight;
 };
 
+// The version built against, so that reading a raster back never needs the library itself.
 uint32_t RasteriserVersion() {
-  const SDL_version* linked = IMG_Linked_Version();
-  return static_cast<uint32_t>(linked->major) << 16 | static_cast<uint32_t>(linked->minor) << 8 |
-         linked->patch;
+  return static_cast<uint32_t>(SDL_IMAGE_MAJOR_VERSION) << 16 |
+         static_cast<uint32_t>(SDL_IMAGE_MINOR_VERSION) << 8 | SDL_IMAGE_PATCHLEVEL;
 }
 
 Header HeaderOf(const RasterKey& key) {
