@@ -6,7 +6,6 @@
 #include <future>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "app/game_session.h"
 #include "core/fenzo_game.h"
@@ -17,6 +16,7 @@
 #include "platform/audio/audio.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/run_ahead.h"
 #include "platform/scene_loader.h"
 #include "platform/storage.h"
 #include "platform/video/display.h"
@@ -26,20 +26,16 @@ namespace {
 
 // Reads and parses the first scene on another thread; nothing when no thread is to be had.
 std::future<void> ParseSceneAheadOnAThread(const std::string& sceneName) {
-  try {
-    return std::async(std::launch::async, [sceneName] {
-      try {
-        // Under the name the engine builds it by (what its messages call it).
-        if (auto text = platform::assets::Read("scenes/" + sceneName + ".json")) {
-          platform::ParseSceneAhead(sceneName + ".json", *text);
-        }
-      } catch (const std::exception&) {
-        // Only time lost: loading the scene parses it again and says what is wrong.
+  return platform::RunAhead([sceneName] {
+    try {
+      // Under the name the engine builds it by (what its messages call it).
+      if (auto text = platform::assets::Read("scenes/" + sceneName + ".json")) {
+        platform::ParseSceneAhead(sceneName + ".json", *text);
       }
-    });
-  } catch (const std::system_error&) {
-    return {};
-  }
+    } catch (const std::exception&) {
+      // Only time lost: loading the scene parses it again and says what is wrong.
+    }
+  });
 }
 
 }  // namespace

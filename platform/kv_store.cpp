@@ -17,6 +17,7 @@
 
 #include "platform/damaged_file.h"
 #include "platform/log.h"
+#include "platform/run_ahead.h"
 #include "platform/storage.h"
 
 namespace platform {
@@ -812,19 +813,15 @@ void OpenPreferencesStoreAhead() {
   SharedStore& shared = Shared();
   if (shared.store || shared.inMemory || shared.ahead.valid()) return;
   const std::filesystem::path chosen = shared.file;
-  try {
-    shared.ahead =
-        std::async(std::launch::async, [chosen]() -> std::unique_ptr<KeyValueStore::Impl> {
-          try {
-            const std::filesystem::path file = chosen.empty() ? DefaultPreferencesFile() : chosen;
-            return file.empty() ? nullptr : OpenQuietly(file);
-          } catch (const std::exception&) {
-            return nullptr;  // opened again, and told about, when it is used
-          }
-        });
-  } catch (const std::system_error&) {
-    // No thread to be had: PreferencesStore() opens it when asked.
-  }
+  // Without a thread to be had, PreferencesStore() opens it when asked.
+  shared.ahead = RunAhead([chosen]() -> std::unique_ptr<KeyValueStore::Impl> {
+    try {
+      const std::filesystem::path file = chosen.empty() ? DefaultPreferencesFile() : chosen;
+      return file.empty() ? nullptr : OpenQuietly(file);
+    } catch (const std::exception&) {
+      return nullptr;  // opened again, and told about, when it is used
+    }
+  });
 }
 
 KeyValueStore& PreferencesStore() {

@@ -11,6 +11,7 @@
 #include "platform/assets.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
+#include "platform/run_ahead.h"
 #include "platform/scene_loader.h"
 #include "support/scratch_dir.h"
 
@@ -39,7 +40,7 @@ class SceneAheadTest : public testing::Test {
   }
   // Parses ahead on another thread, then builds; the build's error, or "".
   std::string AheadThenBuild(const std::string& file, const std::string& text) {
-    std::async(std::launch::async, [&] { platform::ParseSceneAhead(file, text); }).get();
+    platform::RunAhead([&] { platform::ParseSceneAhead(file, text); }).get();
     EXPECT_TRUE(capture_.Lines().empty()) << capture_.Lines().front();
     try {
       platform::BuildScene(file, text, registry_, assets_);

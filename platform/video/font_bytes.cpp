@@ -2,9 +2,9 @@
 
 #include <map>
 #include <mutex>
-#include <system_error>
 
 #include "platform/assets.h"
+#include "platform/run_ahead.h"
 
 namespace platform::video {
 
@@ -24,13 +24,9 @@ std::shared_ptr<const std::string> FontBytes(const std::string& asset) {
 }
 
 std::future<void> ReadFontsAhead(std::vector<std::string> assets) {
-  try {
-    return std::async(std::launch::async, [assets = std::move(assets)] {
-      for (const std::string& asset : assets) FontBytes(asset);
-    });
-  } catch (const std::system_error&) {
-    return {};
-  }
+  return RunAhead([assets = std::move(assets)] {
+    for (const std::string& asset : assets) FontBytes(asset);
+  });
 }
 
 }  // namespace platform::video

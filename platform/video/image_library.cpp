@@ -2,7 +2,8 @@
 
 #include <optional>
 #include <string>
-#include <system_error>
+
+#include "platform/run_ahead.h"
 
 namespace platform::video {
 namespace {
@@ -47,11 +48,7 @@ const ImageLibrary* LoadImages() {
 }
 
 std::future<void> LoadImagesAhead() {
-  try {
-    return std::async(std::launch::async, [] { LoadImages(); });
-  } catch (const std::system_error&) {
-    return {};  // loaded on first use instead
-  }
+  return RunAhead([] { LoadImages(); });  // without a thread, loaded on first use
 }
 
 }  // namespace platform::video

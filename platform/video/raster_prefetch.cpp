@@ -1,6 +1,8 @@
 #include "platform/video/raster_prefetch.h"
 
-#include <system_error>
+#include <exception>
+
+#include "platform/run_ahead.h"
 
 namespace platform::video {
 
@@ -29,17 +31,13 @@ FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 w
 
 std::future<FirstFramePrefetch> PrefetchFirstFrameOnAThread(const RasterFileCache& files,
                                                             glm::ivec2 windowSize) {
-  try {
-    return std::async(std::launch::async, [&files, windowSize] {
-      try {
-        return PrefetchFirstFrame(files, windowSize);
-      } catch (const std::exception&) {
-        return FirstFramePrefetch{};  // the frame reads its rasters itself
-      }
-    });
-  } catch (const std::system_error&) {
-    return {};
-  }
+  return RunAhead([&files, windowSize] {
+    try {
+      return PrefetchFirstFrame(files, windowSize);
+    } catch (const std::exception&) {
+      return FirstFramePrefetch{};  // the frame reads its rasters itself
+    }
+  });
 }
 
 }  // namespace platform::video
