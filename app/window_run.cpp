@@ -3,20 +3,42 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <optional>
+#include <string>
 
 #include "app/game_session.h"
 #include "core/fenzo_game.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
 #include "home/store_notice.h"
+#include "platform/assets.h"
 #include "platform/audio/audio.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/run_ahead.h"
+#include "platform/scene_loader.h"
 #include "platform/storage.h"
 #include "platform/video/display.h"
 
 namespace Fenzo {
+namespace {
+
+// Reads and parses the first scene on another thread; nothing when no thread is to be had.
+std::future<void> ParseSceneAheadOnAThread(const std::string& sceneName) {
+  return platform::RunAhead([sceneName] {
+    try {
+      // Under the name the engine builds it by (what its messages call it).
+      if (auto text = platform::assets::Read("scenes/" + sceneName + ".json")) {
+        platform::ParseSceneAhead(sceneName + ".json", *text);
+      }
+    } catch (const std::exception&) {
+      // Only time lost: loading the scene parses it again and says what is wrong.
+    }
+  });
+}
+
+}  // namespace
 
 int RunWindow(const CommandLine& options) {
   constexpr const char* kHeadlessHint = "headless runs need none (try --headless --demo)";
@@ -32,9 +54,13 @@ int RunWindow(const CommandLine& options) {
   // Without --log the terminal hears only what a player must know.
   if (!options.log) platform::log::SetEcho(false);
   if (options.difficulty) Game::AIdifficulty = *options.difficulty;
-  // When the stored file cannot be used the home screen says once that progress is not kept;
-  // a new player is asked for a profile there.
-  if (PlayerPreferences::ProgressWillNotBeKept()) StoreNotice::Owe();
+  // The paused-match probe goes straight to the table, as a player who pressed play would.
+  const bool straightToMatch = options.pauseAfter.has_value();
+  const std::string firstScene = straightToMatch ? "Game" : "HomeScene";
+  // Opening the window is mostly waiting for the display server: what needs no window is
+  // prepared meanwhile, on other threads, and taken when it is needed.
+  platform::OpenPreferencesStoreAhead();
+  std::future<void> sceneAhead = ParseSceneAheadOnAThread(firstScene);
 
   // Probing for a sound device can take a while; the first picture does not wait for it.
   platform::audio::DeferDevice([start] {
@@ -56,9 +82,11 @@ int RunWindow(const CommandLine& options) {
     std::fprintf(stderr, "fenzo: %s (--log says why); %s\n", e.what(), kHeadlessHint);
     return 1;
   }
-  // The paused-match probe goes straight to the table, as a player who pressed play would.
-  const bool straightToMatch = options.pauseAfter.has_value();
-  if (!session->Load(straightToMatch ? "Game" : "HomeScene")) return 1;
+  // When the stored file cannot be used the home screen says once that progress is not kept;
+  // a new player is asked for a profile there.
+  if (PlayerPreferences::ProgressWillNotBeKept()) StoreNotice::Owe();
+  if (sceneAhead.valid()) sceneAhead.wait();
+  if (!session->Load(firstScene)) return 1;
   if (straightToMatch) Game::sceneState = Game::SceneState::GameScene;
 
   platform::Engine& engine = session->engine();

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -16,6 +17,7 @@
 
 #include "platform/damaged_file.h"
 #include "platform/log.h"
+#include "platform/run_ahead.h"
 #include "platform/storage.h"
 
 namespace platform {
@@ -669,6 +671,19 @@ std::unique_ptr<KeyValueStore::Impl> OpenFileImpl(const std::filesystem::path& f
   return std::move(attempt.impl);
 }
 
+// Opens a store that has nothing to report: an existing file that serves as one, or a new one
+// where nothing was (no journals, no kept copies to take back). Anything else is left exactly as
+// found, for OpenFileImpl to deal with and log; so is any failure here, which it meets again.
+std::unique_ptr<KeyValueStore::Impl> OpenQuietly(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    if (AnySiblingExists(file) || !NewestKeptCopy(file).empty()) return nullptr;
+    if (!CreateFresh(file).empty()) return nullptr;
+  }
+  Attempt attempt = OpenExisting(file);
+  return attempt.verdict == Verdict::Ok ? std::move(attempt.impl) : nullptr;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -777,6 +792,9 @@ struct SharedStore {
   std::optional<KeyValueStore> store;
   std::filesystem::path file;  // empty: the default file
   bool inMemory = false;
+  // Being opened on another thread (OpenPreferencesStoreAhead); nullptr when that had
+  // something to report.
+  std::future<std::unique_ptr<KeyValueStore::Impl>> ahead;
 };
 
 SharedStore& Shared() {
@@ -784,10 +802,35 @@ SharedStore& Shared() {
   return shared;
 }
 
+// Waits for an opening ahead, if any, and lets go of what it opened.
+void DropOpeningAhead(SharedStore& shared) {
+  if (shared.ahead.valid()) shared.ahead.get();
+}
+
 }  // namespace
+
+void OpenPreferencesStoreAhead() {
+  SharedStore& shared = Shared();
+  if (shared.store || shared.inMemory || shared.ahead.valid()) return;
+  const std::filesystem::path chosen = shared.file;
+  // Without a thread to be had, PreferencesStore() opens it when asked.
+  shared.ahead = RunAhead([chosen]() -> std::unique_ptr<KeyValueStore::Impl> {
+    try {
+      const std::filesystem::path file = chosen.empty() ? DefaultPreferencesFile() : chosen;
+      return file.empty() ? nullptr : OpenQuietly(file);
+    } catch (const std::exception&) {
+      return nullptr;  // opened again, and told about, when it is used
+    }
+  });
+}
 
 KeyValueStore& PreferencesStore() {
   SharedStore& shared = Shared();
+  if (!shared.store && shared.ahead.valid()) {
+    if (std::unique_ptr<KeyValueStore::Impl> opened = shared.ahead.get()) {
+      shared.store.emplace(KeyValueStore(std::move(opened)));
+    }
+  }
   if (!shared.store) {
     if (shared.inMemory) {
       shared.store.emplace(KeyValueStore::OpenInMemory());
@@ -808,6 +851,7 @@ KeyValueStore& PreferencesStore() {
 
 void UsePreferencesFileForTests(const std::filesystem::path& file) {
   SharedStore& shared = Shared();
+  DropOpeningAhead(shared);
   shared.store.reset();
   shared.file = file;
   shared.inMemory = false;
@@ -815,6 +859,7 @@ void UsePreferencesFileForTests(const std::filesystem::path& file) {
 
 void UseInMemoryPreferences() {
   SharedStore& shared = Shared();
+  DropOpeningAhead(shared);
   shared.store.reset();
   shared.file.clear();
   shared.inMemory = true;

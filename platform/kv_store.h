@@ -8,9 +8,9 @@
 // - Opening never fails. Only a damaged file (not a database, corrupt, truncated, empty, a
 //   folder in its place, a database of something else, a write-ahead log beside it whose header
 //   is garbled) is renamed, with its log, to "<file>.damaged-<UTC time>" and kept; the store
-//   then starts with what can still be read from it. Any other trouble (an I/O error, a full disk, a lock held by another process, no
-//   memory, a read-only file or folder) leaves the file exactly as it is and the values live in
-//   memory for this run. Each case is logged in one line.
+//   then starts with what can still be read from it. Any other trouble (an I/O error, a full disk,
+//   a lock held by another process, no memory, a read-only file or folder) leaves the file exactly
+//   as it is and the values live in memory for this run. Each case is logged in one line.
 // - A write that cannot reach the file moves the store into memory for the rest of the run
 //   (logged once); the values written so far still read back. A read that fails is logged and
 //   answers the default. Nothing throws.
@@ -88,6 +88,14 @@ std::filesystem::path DefaultPreferencesFile();
 // The store of the game's preferences, opened on first use from DefaultPreferencesFile(), or
 // in memory when there is none.
 KeyValueStore& PreferencesStore();
+
+// Starts opening the store of the game's preferences on another thread, so that checking or
+// creating its file overlaps other start-up work; the next PreferencesStore() takes it, waiting
+// for it if need be. Where opening has anything to report (a damaged or unreadable file, kept
+// copies to take back) the other thread leaves the file as it is and PreferencesStore() opens it
+// as it always does, so that every line is logged on the thread that uses the store, as before.
+// Nothing when the store is open already or set to live in memory.
+void OpenPreferencesStoreAhead();
 
 // For tests: close the process-wide store; the next PreferencesStore() opens `file` instead of
 // the default one (the default again when `file` is empty).

@@ -544,4 +544,49 @@ TEST_F(PreferencesStoreTest, DefaultFileLivesInTheUsersDataFolder) {
   EXPECT_EQ(file, dir / "FenzoStudio" / "Fenzo" / "preferences.db");
 }
 
+// Opened on another thread while the window opens: the same store, the same file, and whatever
+// opening has to report is said on the thread that uses the store, exactly as without it.
+TEST_F(PreferencesStoreTest, OpenedAheadServesAsTheStoreOpenedOnUse) {
+  const fs::path file = dir / "preferences.db";
+  platform::UsePreferencesFileForTests(file);
+  platform::OpenPreferencesStoreAhead();
+  platform::PreferencesStore().SetInt("k", 4);
+  EXPECT_EQ(platform::PreferencesStore().File(), file);
+  platform::UsePreferencesFileForTests(file);
+  platform::OpenPreferencesStoreAhead();
+  EXPECT_EQ(platform::PreferencesStore().GetInt("k", 0), 4);
+}
+
+TEST_F(PreferencesStoreTest, OpenedAheadLeavesADamagedFileToBeReportedOnUse) {
+  const fs::path file = dir / "preferences.db";
+  WriteBytes(file, "not a database at all, only some text that is long enough to be read");
+  platform::UsePreferencesFileForTests(file);
+  platform::log::Capture capture;
+  platform::OpenPreferencesStoreAhead();
+  // Waits for the other thread and drops what it opened: it neither logged nor moved the file.
+  platform::UsePreferencesFileForTests(file);
+  EXPECT_TRUE(capture.Lines().empty());
+  EXPECT_TRUE(FilesStartingWith(dir.Path(), "preferences.db.damaged-").empty());
+  platform::OpenPreferencesStoreAhead();
+  platform::PreferencesStore().SetInt("k", 5);
+  EXPECT_TRUE(HasLineContaining(capture, "is damaged"));
+  EXPECT_EQ(FilesStartingWith(dir.Path(), "preferences.db.damaged-").size(), 1u);
+  EXPECT_EQ(platform::PreferencesStore().GetInt("k", 0), 5);
+  EXPECT_FALSE(platform::PreferencesStore().WillForgetThisRun());
+}
+
+TEST_F(PreferencesStoreTest, OpenedAheadLeavesAKeptCopyToBeTakenBackOnUse) {
+  const fs::path file = dir / "preferences.db";
+  {
+    KeyValueStore old = KeyValueStore::Open(file);
+    old.SetString("PlayerName", "Ada");
+  }
+  fs::rename(file, dir / "preferences.db.damaged-20240131T235958Z");
+  platform::UsePreferencesFileForTests(file);
+  platform::log::Capture capture;
+  platform::OpenPreferencesStoreAhead();
+  EXPECT_EQ(platform::PreferencesStore().GetString("PlayerName", ""), "Ada");
+  EXPECT_TRUE(HasLineContaining(capture, "took 1 of 1 readable values"));
+}
+
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/ui/sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <map>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include "platform/game_files.h"
 #include "platform/log.h"
 #include "platform/ui/svg_text.h"
+#include "platform/video/image_library.h"
 
 namespace platform::ui {
 
@@ -24,8 +24,10 @@ SpriteRef MakeSprite(const std::string& name, std::string bytes) {
   if (bytes.find("<svg") == std::string::npos) throw std::runtime_error("not an SVG picture");
   if (bytes.rfind("</svg") == std::string::npos)
     throw std::runtime_error("the picture is cut short");
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, 0, 0) : nullptr;
+  const video::ImageLibrary* images = video::LoadImages();
+  SDL_RWops* stream =
+      images ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())) : nullptr;
+  SDL_Surface* surface = stream ? images->LoadSizedSVG_RW(stream, 0, 0) : nullptr;
   if (stream) SDL_RWclose(stream);
   if (!surface) {
     throw std::runtime_error("not an SVG picture: " + std::string(SDL_GetError()));

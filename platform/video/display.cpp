@@ -1,13 +1,13 @@
 #include "platform/video/display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -18,9 +18,12 @@
 #include "platform/ui/screen.h"
 #include "platform/video/clip_cache.h"
 #include "platform/video/draw_list.h"
+#include "platform/video/font_bytes.h"
 #include "platform/video/font_cache.h"
 #include "platform/video/gl_kind.h"
 #include "platform/video/gl_verdict.h"
+#include "platform/video/image_library.h"
+#include "platform/video/raster_prefetch.h"
 #include "platform/video/sdl_input.h"
 #include "platform/video/sprite_cache.h"
 #include "platform/video/text_cache.h"
@@ -90,6 +93,11 @@ GlQuestion AskAboutGl(const DisplayOptions& options) {
   return question;
 }
 
+bool SavePng(SDL_Surface* surface, const std::string& path) {
+  const ImageLibrary* images = LoadImages();
+  return images && images->SavePNG(surface, path.c_str()) == 0;
+}
+
 void LogSoftwareVerdict(const GlQuestion& gl) {
   log::Write("No hardware renderer, drawing in software: " +
              std::string(*gl.known == GlVerdict::Software ? "OpenGL runs in software here"
@@ -102,9 +110,11 @@ void LogSoftwareVerdict(const GlQuestion& gl) {
 struct Display::Impl {
   Impl() = default;
   ~Impl() {
+    if (prefetch.valid()) prefetch.wait();  // it reads through rasterFiles
     // Whatever waits to be written is of the screen's last size: the size the next start will
     // most likely have.
     if (sprites) sprites->SaveUnsaved();
+    WriteFirstFrameList();
     // Textures before their renderer, fonts before the font library, the window last.
     DropTextures();
     fonts.reset();
@@ -125,6 +135,9 @@ struct Display::Impl {
   void SwitchToHardware();
   void UpdateSize();
   void Render(const std::vector<DrawItem>& items);
+  void TakePrefetch();
+  void NoteFirstFrame();
+  void WriteFirstFrameList();
 
   bool videoStarted = false;
   bool offscreen = false;
@@ -141,6 +154,14 @@ struct Display::Impl {
   std::unique_ptr<SpriteCache> sprites;
   std::unique_ptr<TextCache> texts;
   std::unique_ptr<ClipCache> clips;
+  // The last start's first-frame rasters, being read while the window opens; the list read,
+  // and the one this start's first frame makes when it differs (written with the rasters).
+  glm::ivec2 askedSize{0};
+  std::future<FirstFramePrefetch> prefetch;
+  std::future<void> imagesAhead;  // the picture library, loading meanwhile
+  std::future<void> fontsAhead;
+  FirstFrameRasters firstFrameRead;
+  std::optional<FirstFrameRasters> firstFrameToWrite;
   CachedTexture white;
   glm::ivec2 pixels{0};
   glm::vec2 pointsToPixels{1.0f};
@@ -375,6 +396,24 @@ void Display::Impl::Render(const std::vector<DrawItem>& items) {
   }
 }
 
+void Display::Impl::TakePrefetch() {
+  if (!prefetch.valid()) return;
+  FirstFramePrefetch read = prefetch.get();
+  firstFrameRead = std::move(read.list);
+  sprites->OfferPrefetched(std::move(read.rasters));
+}
+
+void Display::Impl::NoteFirstFrame() {
+  sprites->DropPrefetched();  // what the first frame did not take, no frame will
+  FirstFrameRasters list{askedSize.x, askedSize.y, sprites->TakeKeptMade()};
+  if (rasterFiles && list != firstFrameRead) firstFrameToWrite = std::move(list);
+}
+
+void Display::Impl::WriteFirstFrameList() {
+  if (firstFrameToWrite && rasterFiles) rasterFiles->WriteFirstFrame(*firstFrameToWrite);
+  firstFrameToWrite.reset();
+}
+
 std::optional<std::string> WhyNoWindow() {
 #if defined(__linux__) && !defined(__ANDROID__)
   auto named = [](const char* variable) {
@@ -401,11 +440,22 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // An input method's composition arrives whole, however long (else cut at 32 bytes).
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  impl->askedSize = options.size;
+  if (!options.rasterCacheFolder.empty()) {
+    impl->rasterFiles =
+        std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
+    // Nothing here needs the display: read while the display server answers.
+    impl->prefetch = PrefetchFirstFrameOnAThread(*impl->rasterFiles, options.size);
+  }
+  impl->fontsAhead = ReadFontsAhead({ui::kDefaultFont});
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Write(std::string("No display: ") + SDL_GetError());
     return nullptr;
   }
   impl->videoStarted = true;
+  // The first frame's pictures need it; it loads while the window is made. Not sooner: SDL's
+  // video loads its own libraries, and the two would only wait for each other.
+  impl->imagesAhead = LoadImagesAhead();
   // Without a reachable display SDL falls back to drivers that draw where nobody sees.
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string videoDriver = driver ? driver : "";
@@ -426,12 +476,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->fonts = std::make_unique<FontCache>();
-  if (!options.rasterCacheFolder.empty()) {
-    impl->rasterFiles =
-        std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
-  }
   impl->pixels = options.size;  // the budget's first guess; UpdateSize knows
   if (!impl->MakeTextures()) return nullptr;
+  impl->TakePrefetch();
   impl->UpdateSize();
   log::Write("Display (" + videoDriver + "): " + std::to_string(impl->pixels.x) + "x" +
              std::to_string(impl->pixels.y) + " pixels, " +
@@ -552,6 +599,7 @@ bool Display::Draw(const Engine& engine) {
     std::swap(d.drawn, d.building);
     d.mustDraw = false;
     ++d.framesDrawn;
+    if (d.framesDrawn == 1) d.NoteFirstFrame();
     if (!d.gl.probeProgram.empty()) d.StartGlProbe();
   }
   d.sprites->Trim(d.frame);
@@ -563,6 +611,7 @@ bool Display::Draw(const Engine& engine) {
   if (d.atThisSizeSince < 0) d.atThisSizeSince = now;
   if (d.framesAtThisSize >= kFramesToSettleSize || now - d.atThisSizeSince >= kNanosToSettleSize) {
     d.sprites->SaveUnsaved();
+    d.WriteFirstFrameList();
   }
   return changed;
 }
@@ -587,7 +636,7 @@ bool Display::SaveFrame(const std::string& path) {
   bool saved = surface &&
                SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                     surface->pitch) == 0 &&
-               IMG_SavePNG(surface, path.c_str()) == 0;
+               SavePng(surface, path);
   if (!saved) log::Write("Frame not saved to " + path + ": " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);
   return saved;
@@ -603,7 +652,7 @@ bool Display::SavePixels(const std::string& path, const std::vector<uint32_t>& p
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), size.x, size.y, 32,
                                          size.x * 4, SDL_PIXELFORMAT_ARGB8888);
-  bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  bool saved = surface && SavePng(surface, path);
   if (!saved) log::Write("Pixels not saved to " + path + ": " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);
   return saved;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/text_label.h"
+#include "platform/video/font_bytes.h"
 
 namespace platform::video {
 namespace {
@@ -19,15 +19,12 @@ FontCache::~FontCache() {
 TTF_Font* FontCache::Open(const std::string& asset, int pixelSize) {
   if (unusable_.count(asset)) return nullptr;
   auto& bytes = bytes_[asset];
+  if (!bytes) bytes = FontBytes(asset);
   if (!bytes) {
-    auto read = assets::Read(asset);
-    if (!read || read->empty()) {
-      log::Write("Font not found: " + asset);
-      unusable_[asset] = true;
-      bytes_.erase(asset);
-      return nullptr;
-    }
-    bytes = std::make_shared<const std::string>(std::move(*read));
+    log::Write("Font not found: " + asset);
+    unusable_[asset] = true;
+    bytes_.erase(asset);
+    return nullptr;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;

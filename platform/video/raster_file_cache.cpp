@@ -40,10 +40,10 @@ struct FileHeader {
   int32_t rasterHeight;
 };
 
+// The version built against, so that reading a raster back never needs the library itself.
 uint32_t RasteriserVersion() {
-  const SDL_version* linked = IMG_Linked_Version();
-  return static_cast<uint32_t>(linked->major) << 16 | static_cast<uint32_t>(linked->minor) << 8 |
-         linked->patch;
+  return static_cast<uint32_t>(SDL_IMAGE_MAJOR_VERSION) << 16 |
+         static_cast<uint32_t>(SDL_IMAGE_MINOR_VERSION) << 8 | SDL_IMAGE_PATCHLEVEL;
 }
 
 Header HeaderOf(const RasterKey& key) {
@@ -95,7 +95,7 @@ std::filesystem::path RasterFileCache::FileOf(const RasterKey& key) const {
 }
 
 bool RasterFileCache::Load(const RasterKey& key,
-                           const std::function<RasterPixels(int w, int h)>& make) {
+                           const std::function<RasterPixels(int w, int h)>& make) const {
   if (!Usable(key)) return false;
   const std::filesystem::path file = FileOf(key);
   std::ifstream in(file, std::ios::binary);
@@ -159,6 +159,58 @@ void RasterFileCache::Store(const RasterKey& key, const RasterPixels& raster) {
     return;
   }
   TrimToBudget();
+}
+
+namespace {
+
+constexpr const char* kFirstFrameFile = "first-frame.list";
+constexpr const char* kFirstFrameMagic = "FZFIRST1";
+constexpr size_t kMostFirstFrameKeys = 64;
+
+}  // namespace
+
+FirstFrameRasters RasterFileCache::ReadFirstFrame() const {
+  std::ifstream in(folder_ / kFirstFrameFile);
+  FirstFrameRasters list;
+  std::string magic;
+  if (!(in >> magic >> list.windowWidth >> list.windowHeight) || magic != kFirstFrameMagic) {
+    return {};
+  }
+  in >> std::hex;
+  RasterKey key;
+  int halfTurn = 0;
+  while (in >> key.pictureHash >> key.width >> key.height >> halfTurn >> key.tint >>
+         key.pixelFormat) {
+    key.halfTurn = halfTurn != 0;
+    if (!Usable(key) || list.keys.size() == kMostFirstFrameKeys) return {};
+    list.keys.push_back(key);
+  }
+  // Anything left unread is not a list this cache wrote.
+  if (!in.eof()) return {};
+  return list;
+}
+
+void RasterFileCache::WriteFirstFrame(const FirstFrameRasters& list) {
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  const std::filesystem::path file = folder_ / kFirstFrameFile;
+  std::filesystem::path temporary = file;
+  temporary += ".tmp-" + std::to_string(getpid());
+  bool written = false;
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << kFirstFrameMagic << ' ' << list.windowWidth << ' ' << list.windowHeight << '\n'
+        << std::hex;
+    for (const RasterKey& key : list.keys) {
+      if (!Usable(key)) continue;
+      out << key.pictureHash << ' ' << key.width << ' ' << key.height << ' '
+          << (key.halfTurn ? 1 : 0) << ' ' << key.tint << ' ' << key.pixelFormat << '\n';
+    }
+    out.close();
+    written = !out.fail();
+  }
+  if (written) std::filesystem::rename(temporary, file, error);
+  if (!written || error) std::filesystem::remove(temporary, error);
 }
 
 void RasterFileCache::TrimToBudget() {

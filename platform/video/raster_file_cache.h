@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace platform::video {
 
@@ -24,6 +25,16 @@ struct RasterKey {
   bool halfTurn = false;
   uint32_t tint = 0;
   uint32_t pixelFormat = 0;  // the pixel layout (an SDL_PIXELFORMAT_*), 4 bytes per pixel
+  auto operator<=>(const RasterKey&) const = default;
+};
+
+// The kept rasters a start's first frame drew, and the window size (in points) it was asked
+// for: the next start of that size reads them while its window opens.
+struct FirstFrameRasters {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  std::vector<RasterKey> keys;
+  bool operator==(const FirstFrameRasters&) const = default;
 };
 
 // Rows of 4-byte pixels, `pitch` bytes apart.
@@ -43,10 +54,16 @@ class RasterFileCache {
 
   // Reads the raster stored for `key` into the pixels `make` returns for its size (nothing
   // there: no raster); false when there is none or it is damaged.
-  bool Load(const RasterKey& key, const std::function<RasterPixels(int w, int h)>& make);
+  bool Load(const RasterKey& key, const std::function<RasterPixels(int w, int h)>& make) const;
   // Keeps `raster` for `key` (its size may differ from the one asked for, by the picture's own
   // aspect); failures only cost a later rasterisation.
   void Store(const RasterKey& key, const RasterPixels& raster);
+
+  // The list the last start wrote; empty when there is none or it cannot be read. Thread-safe,
+  // as Load is.
+  FirstFrameRasters ReadFirstFrame() const;
+  // Keeps the list for the next start (written whole or not at all).
+  void WriteFirstFrame(const FirstFrameRasters& list);
 
   const std::filesystem::path& folder() const { return folder_; }
 

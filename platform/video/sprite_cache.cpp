@@ -8,6 +8,7 @@
 #include <cmath>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -187,7 +188,9 @@ void SpriteCache::ForgetUnsaved() {
 void SpriteCache::Clear() {
   ForgetUnsaved();
   gathering_ = false;
-  wanted_.clear();  // nothing made for them yet
+  // Nothing made for them yet; only pixels read ahead are theirs already.
+  for (auto& [key, job] : wanted_) SDL_FreeSurface(job.surface);
+  wanted_.clear();
   for (auto& [key, entry] : entries_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
@@ -211,7 +214,7 @@ SDL_Surface* LoadFromFile(RasterFileCache& files, const RasterKey& key) {
 }  // namespace
 
 SpriteCache::PixelJob SpriteCache::MakeJob(const Key& entry, const ui::Sprite& sprite,
-                                           bool settled) const {
+                                           bool settled) {
   PixelJob job;
   job.entry = entry;
   job.sprite = &sprite;
@@ -227,10 +230,34 @@ SpriteCache::PixelJob SpriteCache::MakeJob(const Key& entry, const ui::Sprite& s
                       entry.halfTurn,
                       entry.tint,
                       ScreenLayoutWithAlpha(renderer_)};
+  if (job.kept) TakePrefetched(job);
   return job;
 }
 
+void SpriteCache::OfferPrefetched(std::vector<PrefetchedRaster> rasters) {
+  prefetched_ = std::move(rasters);
+}
+
+void SpriteCache::TakePrefetched(PixelJob& job) {
+  auto it = std::find_if(prefetched_.begin(), prefetched_.end(),
+                         [&](const PrefetchedRaster& raster) { return raster.key == job.key; });
+  if (it == prefetched_.end()) return;
+  job.surface = it->surface.release();
+  job.fromFile = true;
+  job.prefetched = true;
+  job.opaque = it->opaque;
+  job.opaqueRows = std::move(it->opaqueRows);
+  job.outline = it->outline;
+  prefetched_.erase(it);
+}
+
+std::vector<RasterKey> SpriteCache::TakeKeptMade() {
+  noteKept_ = false;
+  return std::exchange(keptMade_, {});
+}
+
 void SpriteCache::ProducePixels(PixelJob& job, int threads) const {
+  if (job.prefetched) return;
   if (job.kept) job.surface = LoadFromFile(*files_, job.key);
   job.fromFile = job.surface != nullptr;
   if (!job.surface) {
@@ -269,6 +296,7 @@ CachedTexture SpriteCache::FinishTexture(PixelJob& job) {
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
   }
+  if (job.kept && noteKept_ && result.texture) keptMade_.push_back(job.key);
   if (job.kept && !job.fromFile && result.texture) {
     unsaved_.push_back(Unsaved{job.entry, job.key, job.surface});
   } else {

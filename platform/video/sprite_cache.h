@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,20 @@ void RotateHalfTurn(SDL_Surface* surface);
 void ApplyTint(SDL_Surface* surface, uint32_t tint);
 
 inline constexpr uint32_t kNoTint = 0xFFFFFF;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+// A kept raster read back from its file ahead of its first use (on any thread), with what the
+// cache learns from its pixels.
+struct PrefetchedRaster {
+  RasterKey key;
+  std::unique_ptr<SDL_Surface, SurfaceFree> surface;
+  bool opaque = false;
+  std::vector<Span> opaqueRows;
+  uint64_t outline = 0;
+};
 
 // Hands the pages of memory freed so far back to the system, where the C library allows it.
 // Rasters are large and made on helper threads, each of which leaves its own pool of freed
@@ -109,6 +124,14 @@ class SpriteCache {
   // then lacks them and is to be built again).
   bool MakeGathered();
 
+  // Rasters read ahead (while the window opened) for the first frame: one wanted under the
+  // very same key is taken from them instead of from its file; DropPrefetched lets the rest go.
+  void OfferPrefetched(std::vector<PrefetchedRaster> rasters);
+  void DropPrefetched() { prefetched_.clear(); }
+  // The keys of the kept rasters made (read back, or rasterised to be written) until now; the
+  // noting stops with this call.
+  std::vector<RasterKey> TakeKeptMade();
+
   size_t bytes() const { return bytes_; }
   size_t count() const { return entries_.size(); }
   int64_t rasterisations() const { return rasterisations_; }
@@ -139,12 +162,14 @@ class SpriteCache {
     RasterKey key;
     SDL_Surface* surface = nullptr;
     bool fromFile = false;
+    bool prefetched = false;  // its pixels and what is learnt from them are here already
     std::string error;
     bool opaque = false;
     std::vector<Span> opaqueRows;
     uint64_t outline = 0;
   };
-  PixelJob MakeJob(const Key& entry, const ui::Sprite& sprite, bool settled) const;
+  PixelJob MakeJob(const Key& entry, const ui::Sprite& sprite, bool settled);
+  void TakePrefetched(PixelJob& job);
   // Thread-safe: touches nothing but the job (and the files).
   void ProducePixels(PixelJob& job, int threads) const;
   CachedTexture FinishTexture(PixelJob& job);
@@ -161,6 +186,9 @@ class SpriteCache {
   std::map<Key, CachedTexture> entries_;
   bool gathering_ = false;
   std::map<Key, PixelJob> wanted_;
+  std::vector<PrefetchedRaster> prefetched_;
+  bool noteKept_ = true;
+  std::vector<RasterKey> keptMade_;
 };
 
 }  // namespace platform::video

@@ -1,7 +1,5 @@
 #include "platform/video/svg_raster.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <system_error>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/svg_text.h"
+#include "platform/video/image_library.h"
 
 namespace platform::video {
 namespace {
@@ -19,8 +18,10 @@ constexpr int kSmallestBandRows = 48;
 constexpr int kMostThreads = 8;
 
 SDL_Surface* Rasterise(std::string_view svg, int width, int height) {
-  SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+  const ImageLibrary* images = LoadImages();
+  SDL_RWops* stream =
+      images ? SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())) : nullptr;
+  SDL_Surface* surface = stream ? images->LoadSizedSVG_RW(stream, width, height) : nullptr;
   if (stream) SDL_RWclose(stream);
   return surface;
 }
