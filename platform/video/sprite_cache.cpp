@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -58,6 +59,23 @@ Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer) {
 void GiveBackFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
+#endif
+}
+
+void KeepRasterMemoryCompact() {
+#if defined(__GLIBC__)
+  // The main thread's pool and one for every other thread. The helpers mostly fill buffers they
+  // got in one piece, so sharing costs them little waiting.
+  constexpr int kPools = 2;
+  // A fixed threshold: left to itself the C library raises it to the largest block freed so
+  // far, after which every raster lands in the heap and its pages stay when it is freed.
+  constexpr int kMappedApartFrom = 128 * 1024;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_ARENA_MAX, kPools);
+    mallopt(M_MMAP_THRESHOLD, kMappedApartFrom);
+    mallopt(M_TRIM_THRESHOLD, kMappedApartFrom);
+  });
 #endif
 }
 
