@@ -389,7 +389,27 @@ bool SpriteCache::MakeGathered() {
   return true;
 }
 
+size_t SpriteCache::ForgetUndrawn(int64_t frame) {
+  size_t freed = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame - it->second.lastUsedFrame < kForgetUndrawnFrames) {
+      ++it;
+      continue;
+    }
+    freed += BytesOf(it->second);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = entries_.erase(it);
+  }
+  bytes_ -= freed;
+  return freed;
+}
+
 void SpriteCache::Trim(int64_t frame) {
+  if (ForgetUndrawn(frame) > 0 && bytes_ <= budgetBytes_) {
+    GiveBackFreedMemory();
+    madeSinceGiveBack_ = 0;
+    return;
+  }
   if (bytes_ <= budgetBytes_) return;
   std::vector<std::map<Key, CachedTexture>::iterator> unused;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {

@@ -113,8 +113,14 @@ class SpriteCache {
   // would: the software renderer blends an unmodulated texture several times faster.
   const CachedTexture* Get(const ui::Sprite& sprite, glm::vec2 pixelSize, bool settled,
                            int64_t frame, bool halfTurn = false, uint32_t tint = kNoTint);
-  // Frees the least recently drawn rasters not drawn in `frame` while over the budget.
+  // Frees the rasters not drawn for kForgetUndrawnFrames frames, then the least recently drawn
+  // ones not drawn in `frame` while over the budget.
   void Trim(int64_t frame);
+  // Rasters not drawn for this many frames go even under the budget: the sizes a card passed
+  // through in flight, the pictures of a screen left. Frames are counted only while the screen
+  // changes (a still one draws none), so what a still screen shows is kept. About five seconds
+  // of a match's animation.
+  static constexpr int64_t kForgetUndrawnFrames = 300;
   // A new budget (the screen changed size), applied by the next Trim.
   void SetBudget(size_t budgetBytes) { budgetBytes_ = budgetBytes; }
   size_t budget() const { return budgetBytes_; }
@@ -182,6 +188,8 @@ class SpriteCache {
   // Thread-safe: touches nothing but the job (and the files).
   void ProducePixels(PixelJob& job, int threads) const;
   CachedTexture FinishTexture(PixelJob& job);
+  // Frees the rasters not drawn for kForgetUndrawnFrames; the bytes freed.
+  size_t ForgetUndrawn(int64_t frame);
 
   SDL_Renderer* renderer_;
   size_t budgetBytes_;
