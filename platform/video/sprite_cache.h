@@ -117,8 +117,8 @@ class SpriteCache {
   // ones not drawn in `frame` while over the budget.
   void Trim(int64_t frame);
   // Rasters not drawn for this many frames go even under the budget: the sizes a card passed
-  // through in flight, the pictures of a screen left. Frames are counted only while the screen
-  // changes (a still one draws none), so what a still screen shows is kept. Two seconds of
+  // through in flight, the pictures of a screen left. Frames are counted only while the frame loop
+  // runs (a still screen sleeps), so what a still screen shows is kept. Two seconds of
   // animation: a match then makes some 20 % more rasters (small ones, sizes in passing made
   // again for the next flight) and holds half a megabyte less at 540 x 960.
   static constexpr int64_t kForgetUndrawnFrames = 120;
