@@ -1,13 +1,19 @@
-// The locale's rules for numbers and letter case, through ICU.
+// The locale's rules for numbers and letter case, through ICU. Numbers are formatted by ICU's
+// i18n library, loaded on the first number rather than with the program: only the home screen's
+// version line formats one, and loading it costs a megabyte of resident memory (its symbol and
+// relocation tables) that a match never uses.
 
+#include <SDL.h>
 #include <unicode/ubrk.h>
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
+#include <unicode/uvernum.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/log.h"
 #include "platform/unicode.h"
 
 namespace platform::device {
@@ -16,22 +22,61 @@ namespace {
 using unicode::ToUtf16;
 using unicode::ToUtf8;
 
-struct FormatCloser {
-  void operator()(UNumberFormat* format) const { unum_close(format); }
+#define FENZO_ICU_TEXT(x) #x
+// ICU's functions carry its version in their names (unum_open is a name for unum_open_72).
+#define FENZO_ICU_NAME(x) FENZO_ICU_TEXT(x)
+
+#if defined(__ANDROID__)
+constexpr const char* kNumbersLibrary = "libicui18n.so";
+#else
+constexpr const char* kNumbersLibrary = "libicui18n.so." FENZO_ICU_NAME(U_ICU_VERSION_MAJOR_NUM);
+#endif
+
+struct NumberFunctions {
+  decltype(&unum_open) open = nullptr;
+  decltype(&unum_formatDouble) formatDouble = nullptr;
+  decltype(&unum_close) close = nullptr;
 };
+
+template <typename Function>
+bool Find(void* library, const char* name, Function*& into) {
+  into = reinterpret_cast<Function*>(SDL_LoadFunction(library, name));
+  return into != nullptr;
+}
+
+// Loaded on first use and kept; nullptr (logged once) when it cannot be.
+const NumberFunctions* Numbers() {
+  static const NumberFunctions* numbers = []() -> const NumberFunctions* {
+    static NumberFunctions found;
+    void* library = SDL_LoadObject(kNumbersLibrary);
+    if (library && Find(library, FENZO_ICU_NAME(unum_open), found.open) &&
+        Find(library, FENZO_ICU_NAME(unum_formatDouble), found.formatDouble) &&
+        Find(library, FENZO_ICU_NAME(unum_close), found.close)) {
+      return &found;
+    }
+    log::Write(std::string("Numbers are written plainly: ") + SDL_GetError());
+    if (library) SDL_UnloadObject(library);
+    return nullptr;
+  }();
+  return numbers;
+}
 
 }  // namespace
 
 std::string FormatNumber(double value, std::string_view pattern) {
+  const NumberFunctions* numbers = Numbers();
+  if (!numbers) return std::to_string(value);
   std::string locale = Locale();
   std::u16string pattern16 = ToUtf16(pattern);
   UErrorCode error = U_ZERO_ERROR;
-  std::unique_ptr<UNumberFormat, FormatCloser> format(
-      unum_open(UNUM_PATTERN_DECIMAL, reinterpret_cast<const UChar*>(pattern16.data()),
-                static_cast<int32_t>(pattern16.size()), locale.c_str(), nullptr, &error));
+  auto closer = [numbers](UNumberFormat* format) { numbers->close(format); };
+  std::unique_ptr<UNumberFormat, decltype(closer)> format(
+      numbers->open(UNUM_PATTERN_DECIMAL, reinterpret_cast<const UChar*>(pattern16.data()),
+                    static_cast<int32_t>(pattern16.size()), locale.c_str(), nullptr, &error),
+      closer);
   if (U_FAILURE(error)) return std::to_string(value);
   UChar buffer[64];
-  int32_t length = unum_formatDouble(format.get(), value, buffer, 64, nullptr, &error);
+  int32_t length = numbers->formatDouble(format.get(), value, buffer, 64, nullptr, &error);
   if (U_FAILURE(error)) return std::to_string(value);
   return ToUtf8(
       std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(length)));

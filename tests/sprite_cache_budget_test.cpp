@@ -107,4 +107,49 @@ TEST_F(SpriteCacheEvictionTest, SmallerBudgetAppliesAtTheNextTrim) {
   EXPECT_FALSE(Draw(2, 5));  // the one drawn last stays
 }
 
+TEST_F(SpriteCacheEvictionTest, UndrawnForLongGoEvenUnderBudget) {
+  constexpr int64_t kLimit = SpriteCache::kForgetUndrawnFrames;
+  Draw(0, 1);
+  Draw(1, 1);
+  for (int64_t frame = 2; frame <= kLimit; ++frame) {
+    Draw(1, frame);
+    cache_->Trim(frame);
+  }
+  EXPECT_EQ(cache_->count(), 2u);  // picture 0 last drawn kLimit - 1 frames ago: kept
+  Draw(1, kLimit + 1);
+  cache_->Trim(kLimit + 1);
+  EXPECT_EQ(cache_->count(), 1u);
+  EXPECT_EQ(cache_->bytes(), kRasterBytes);
+  EXPECT_FALSE(Draw(1, kLimit + 2));
+}
+
+// A raster let go of is made again when drawn again, with the picture's own pixels.
+TEST_F(SpriteCacheEvictionTest, ForgottenRasterIsMadeAgainWhenDrawn) {
+  auto pixelDrawn = [&](int64_t frame) {
+    const auto* raster = cache_->Get(*sprites_[1], {40, 40}, true, frame);  // red
+    EXPECT_NE(raster, nullptr);
+    if (!raster) return Uint32{0};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect where{0, 0, raster->size.x, raster->size.y};
+    SDL_RenderCopy(renderer_, raster->texture, nullptr, &where);
+    Uint32 pixel = 0;
+    const SDL_Rect middle{20, 20, 1, 1};
+    SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel;
+  };
+  EXPECT_EQ(pixelDrawn(1), 0xFFFF0000u);
+  const uint64_t firstSerial = cache_->Get(*sprites_[1], {40, 40}, true, 1)->serial;
+  cache_->Trim(1 + SpriteCache::kForgetUndrawnFrames);
+  EXPECT_EQ(cache_->count(), 0u);
+  EXPECT_EQ(cache_->bytes(), 0u);
+  const int64_t again = 2 + SpriteCache::kForgetUndrawnFrames;
+  const int64_t before = cache_->rasterisations();
+  EXPECT_EQ(pixelDrawn(again), 0xFFFF0000u);
+  EXPECT_EQ(cache_->rasterisations(), before + 1);
+  // A new raster: drawn frames that showed the old one are told apart from those showing it.
+  EXPECT_NE(cache_->Get(*sprites_[1], {40, 40}, true, again)->serial, firstSerial);
+  EXPECT_EQ(cache_->bytes(), kRasterBytes);
+}
+
 }  // namespace

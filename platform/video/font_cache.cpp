@@ -7,23 +7,18 @@
 #include "platform/video/font_bytes.h"
 
 namespace platform::video {
-namespace {
-// Sizes come and go while a label shrinks its text to fit, or while it is scaled.
-constexpr size_t kMaxOpenFonts = 24;
-}  // namespace
 
 FontCache::~FontCache() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [asset, open] : fonts_) TTF_CloseFont(open.font);
 }
 
-TTF_Font* FontCache::Open(const std::string& asset, int pixelSize) {
+TTF_Font* FontCache::OpenAt(const std::string& asset, int pixelSize,
+                            std::shared_ptr<const std::string>& bytes) {
   if (unusable_.count(asset)) return nullptr;
-  auto& bytes = bytes_[asset];
-  if (!bytes) bytes = FontBytes(asset);
+  bytes = FontBytes(asset);
   if (!bytes) {
     log::Write("Font not found: " + asset);
     unusable_[asset] = true;
-    bytes_.erase(asset);
     return nullptr;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
@@ -31,7 +26,7 @@ TTF_Font* FontCache::Open(const std::string& asset, int pixelSize) {
   if (!font) {
     log::Write("Font " + asset + " cannot be used: " + SDL_GetError());
     unusable_[asset] = true;
-    bytes_.erase(asset);
+    bytes.reset();
     return nullptr;
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -40,24 +35,24 @@ TTF_Font* FontCache::Open(const std::string& asset, int pixelSize) {
 
 TTF_Font* FontCache::Get(const std::string& asset, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 2048);
-  Key key{asset, pixelSize};
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    recent_.remove(key);
-    recent_.push_front(key);
-    return it->second;
+  if (auto it = fonts_.find(asset); it != fonts_.end()) {
+    Open& open = it->second;
+    if (open.pixelSize != pixelSize) {
+      if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+        log::Write("Font " + asset + " cannot be set to " + std::to_string(pixelSize) +
+                   " pixels: " + TTF_GetError());
+        return nullptr;
+      }
+      open.pixelSize = pixelSize;
+    }
+    return open.font;
   }
-  TTF_Font* font = Open(asset, pixelSize);
+  std::shared_ptr<const std::string> bytes;
+  TTF_Font* font = OpenAt(asset, pixelSize, bytes);
   if (!font) {
     return asset == ui::kDefaultFont ? nullptr : Get(ui::kDefaultFont, pixelSize);
   }
-  while (fonts_.size() >= kMaxOpenFonts && !recent_.empty()) {
-    Key oldest = recent_.back();
-    recent_.pop_back();
-    TTF_CloseFont(fonts_[oldest]);
-    fonts_.erase(oldest);
-  }
-  fonts_[key] = font;
-  recent_.push_front(key);
+  fonts_[asset] = Open{font, pixelSize, std::move(bytes)};
   return font;
 }
 

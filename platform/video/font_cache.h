@@ -1,10 +1,11 @@
 #pragma once
-// TrueType fonts under assets/, opened once per pixel size. Inside the display only.
+// TrueType fonts under assets/. Each font file is opened once and set to the pixel size asked
+// for, rather than opened again per size: every open face holds its own tables, shaping data
+// and hinting state (some 150 KB), and a match shows seven sizes of one font. Inside the
+// display only.
 
 #include <SDL_ttf.h>
 
-#include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,22 +20,22 @@ class FontCache {
   FontCache& operator=(const FontCache&) = delete;
 
   // The font at this size in pixels; the default font when the asset cannot be read or used;
-  // nullptr (logged once per asset) when neither can.
+  // nullptr (logged once per asset) when neither can. The font is at that size until the next
+  // call, which may set it to another: use it before asking again.
   TTF_Font* Get(const std::string& asset, int pixelSize);
 
  private:
-  struct Key {
-    std::string asset;
-    int pixelSize;
-    auto operator<=>(const Key&) const = default;
+  struct Open {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+    // The bytes stay while the font is open: the font reads them lazily.
+    std::shared_ptr<const std::string> bytes;
   };
-  TTF_Font* Open(const std::string& asset, int pixelSize);
+  TTF_Font* OpenAt(const std::string& asset, int pixelSize,
+                   std::shared_ptr<const std::string>& bytes);
 
-  // The bytes stay while any font made from them is open: the font reads them lazily.
-  std::map<std::string, std::shared_ptr<const std::string>> bytes_;
   std::map<std::string, bool> unusable_;
-  std::map<Key, TTF_Font*> fonts_;
-  std::list<Key> recent_;  // most recently used first
+  std::map<std::string, Open> fonts_;
 };
 
 }  // namespace platform::video

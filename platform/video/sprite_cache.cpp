@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -58,6 +59,23 @@ Uint32 ScreenLayoutWithAlpha(SDL_Renderer* renderer) {
 void GiveBackFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
+#endif
+}
+
+void KeepRasterMemoryCompact() {
+#if defined(__GLIBC__)
+  // The main thread's pool and one for every other thread. The helpers mostly fill buffers they
+  // got in one piece, so sharing costs them little waiting.
+  constexpr int kPools = 2;
+  // A fixed threshold: left to itself the C library raises it to the largest block freed so
+  // far, after which every raster lands in the heap and its pages stay when it is freed.
+  constexpr int kMappedApartFrom = 128 * 1024;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_ARENA_MAX, kPools);
+    mallopt(M_MMAP_THRESHOLD, kMappedApartFrom);
+    mallopt(M_TRIM_THRESHOLD, kMappedApartFrom);
+  });
 #endif
 }
 
@@ -371,7 +389,27 @@ bool SpriteCache::MakeGathered() {
   return true;
 }
 
+size_t SpriteCache::ForgetUndrawn(int64_t frame) {
+  size_t freed = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame - it->second.lastUsedFrame < kForgetUndrawnFrames) {
+      ++it;
+      continue;
+    }
+    freed += BytesOf(it->second);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = entries_.erase(it);
+  }
+  bytes_ -= freed;
+  return freed;
+}
+
 void SpriteCache::Trim(int64_t frame) {
+  if (ForgetUndrawn(frame) > 0 && bytes_ <= budgetBytes_) {
+    GiveBackFreedMemory();
+    madeSinceGiveBack_ = 0;
+    return;
+  }
   if (bytes_ <= budgetBytes_) return;
   std::vector<std::map<Key, CachedTexture>::iterator> unused;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {

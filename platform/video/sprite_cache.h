@@ -78,6 +78,13 @@ struct PrefetchedRaster {
 // memory behind; without this the process keeps the most it ever held.
 void GiveBackFreedMemory();
 
+// Sets the C library's allocator up for rasters, once per process, where it allows it: the
+// helper threads share one pool of memory instead of each keeping its own (each pool keeps what
+// was freed in it), and large blocks (rasters, and the pixels they are made from) are mapped
+// apart and given back as soon as they are freed rather than left in the middle of the heap.
+// A match's resident memory is then some 2 MB lower at 540 x 960, 8 MB at 1080 x 1920.
+void KeepRasterMemoryCompact();
+
 // How many bytes of picture rasters a screen of `pixels` keeps: four screens' worth of 4-byte
 // pixels. The busiest frame draws about 3.1 screens' worth (the result panel and the ad over
 // the table; a match frame less, the home screen 2.8), so every frame's rasters fit with room
@@ -92,7 +99,9 @@ class SpriteCache {
   // picture's rasterisation (0: as many as the processor has).
   SpriteCache(SDL_Renderer* renderer, size_t budgetBytes, RasterFileCache* files = nullptr,
               int threads = 0)
-      : renderer_(renderer), budgetBytes_(budgetBytes), files_(files), threads_(threads) {}
+      : renderer_(renderer), budgetBytes_(budgetBytes), files_(files), threads_(threads) {
+    KeepRasterMemoryCompact();
+  }
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
@@ -104,8 +113,15 @@ class SpriteCache {
   // would: the software renderer blends an unmodulated texture several times faster.
   const CachedTexture* Get(const ui::Sprite& sprite, glm::vec2 pixelSize, bool settled,
                            int64_t frame, bool halfTurn = false, uint32_t tint = kNoTint);
-  // Frees the least recently drawn rasters not drawn in `frame` while over the budget.
+  // Frees the rasters not drawn for kForgetUndrawnFrames frames, then the least recently drawn
+  // ones not drawn in `frame` while over the budget.
   void Trim(int64_t frame);
+  // Rasters not drawn for this many frames go even under the budget: the sizes a card passed
+  // through in flight, the pictures of a screen left. Frames are counted only while the frame loop
+  // runs (a still screen sleeps), so what a still screen shows is kept. Two seconds of
+  // animation: a match then makes some 20 % more rasters (small ones, sizes in passing made
+  // again for the next flight) and holds half a megabyte less at 540 x 960.
+  static constexpr int64_t kForgetUndrawnFrames = 120;
   // A new budget (the screen changed size), applied by the next Trim.
   void SetBudget(size_t budgetBytes) { budgetBytes_ = budgetBytes; }
   size_t budget() const { return budgetBytes_; }
@@ -173,6 +189,8 @@ class SpriteCache {
   // Thread-safe: touches nothing but the job (and the files).
   void ProducePixels(PixelJob& job, int threads) const;
   CachedTexture FinishTexture(PixelJob& job);
+  // Frees the rasters not drawn for kForgetUndrawnFrames; the bytes freed.
+  size_t ForgetUndrawn(int64_t frame);
 
   SDL_Renderer* renderer_;
   size_t budgetBytes_;
