@@ -95,6 +95,10 @@ SDL_RWops* OpenChecked(const std::string& relativePath) {
 
 }  // namespace
 
+SDL_RWops* OpenStream(const std::string& relativePath) {
+  return OpenChecked(relativePath);
+}
+
 std::optional<int64_t> Size(const std::string& relativePath) {
   SDL_RWops* file = OpenChecked(relativePath);
   if (!file) return std::nullopt;

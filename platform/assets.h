@@ -7,10 +7,16 @@
 #include <optional>
 #include <string>
 
+struct SDL_RWops;
+
 namespace platform::assets {
 
 // The bytes of assets/<relativePath>, or nothing when it cannot be read.
 std::optional<std::string> Read(const std::string& relativePath);
+
+// A stream over assets/<relativePath> for reading parts of it on demand, or nullptr when it
+// cannot be opened. The caller closes it (SDL_RWclose).
+SDL_RWops* OpenStream(const std::string& relativePath);
 
 // The size of the file in bytes, or nothing when it cannot be opened.
 std::optional<int64_t> Size(const std::string& relativePath);

@@ -18,7 +18,6 @@
 #include "platform/ui/screen.h"
 #include "platform/video/clip_cache.h"
 #include "platform/video/draw_list.h"
-#include "platform/video/font_bytes.h"
 #include "platform/video/font_cache.h"
 #include "platform/video/gl_kind.h"
 #include "platform/video/gl_verdict.h"
@@ -159,7 +158,6 @@ struct Display::Impl {
   glm::ivec2 askedSize{0};
   std::future<FirstFramePrefetch> prefetch;
   std::future<void> imagesAhead;  // the picture library, loading meanwhile
-  std::future<void> fontsAhead;
   FirstFrameRasters firstFrameRead;
   std::optional<FirstFrameRasters> firstFrameToWrite;
   CachedTexture white;
@@ -447,7 +445,6 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     // Nothing here needs the display: read while the display server answers.
     impl->prefetch = PrefetchFirstFrameOnAThread(*impl->rasterFiles, options.size);
   }
-  impl->fontsAhead = ReadFontsAhead({ui::kDefaultFont});
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Write(std::string("No display: ") + SDL_GetError());
     return nullptr;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/text_label.h"
-#include "platform/video/font_bytes.h"
 
 namespace platform::video {
 
@@ -12,21 +12,22 @@ FontCache::~FontCache() {
   for (auto& [asset, open] : fonts_) TTF_CloseFont(open.font);
 }
 
-TTF_Font* FontCache::OpenAt(const std::string& asset, int pixelSize,
-                            std::shared_ptr<const std::string>& bytes) {
+TTF_Font* FontCache::OpenAt(const std::string& asset, int pixelSize) {
   if (unusable_.count(asset)) return nullptr;
-  bytes = FontBytes(asset);
-  if (!bytes) {
+  // Read through a stream as glyphs are wanted: a face needs a few of the file's tables, not
+  // the whole file in memory.
+  SDL_RWops* stream = assets::OpenStream(asset);
+  if (!stream || SDL_RWsize(stream) <= 0) {
+    if (stream) SDL_RWclose(stream);
     log::Write("Font not found: " + asset);
     unusable_[asset] = true;
     return nullptr;
   }
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+  // The font closes the stream, also when it cannot be opened.
+  TTF_Font* font = TTF_OpenFontRW(stream, 1, pixelSize);
   if (!font) {
     log::Write("Font " + asset + " cannot be used: " + SDL_GetError());
     unusable_[asset] = true;
-    bytes.reset();
     return nullptr;
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -47,12 +48,11 @@ TTF_Font* FontCache::Get(const std::string& asset, int pixelSize) {
     }
     return open.font;
   }
-  std::shared_ptr<const std::string> bytes;
-  TTF_Font* font = OpenAt(asset, pixelSize, bytes);
+  TTF_Font* font = OpenAt(asset, pixelSize);
   if (!font) {
     return asset == ui::kDefaultFont ? nullptr : Get(ui::kDefaultFont, pixelSize);
   }
-  fonts_[asset] = Open{font, pixelSize, std::move(bytes)};
+  fonts_[asset] = Open{font, pixelSize};
   return font;
 }
 

@@ -7,7 +7,6 @@
 #include <SDL_ttf.h>
 
 #include <map>
-#include <memory>
 #include <string>
 
 namespace platform::video {
@@ -28,11 +27,8 @@ class FontCache {
   struct Open {
     TTF_Font* font = nullptr;
     int pixelSize = 0;
-    // The bytes stay while the font is open: the font reads them lazily.
-    std::shared_ptr<const std::string> bytes;
   };
-  TTF_Font* OpenAt(const std::string& asset, int pixelSize,
-                   std::shared_ptr<const std::string>& bytes);
+  TTF_Font* OpenAt(const std::string& asset, int pixelSize);
 
   std::map<std::string, bool> unusable_;
   std::map<std::string, Open> fonts_;
