@@ -89,9 +89,10 @@ TEST(UpdateOrder, AnUpdateThatChangesWhichMayRunCountsForTheRestOfTheFrame) {
        [](Five& f) { f.recorders["E"]->SetEnabled(true); },
        {"A", "B", "C", "D", "E"},
        {"A", "B", "C", "D", "E"}},
+      // Right after the actor: of those that could run before, E comes next.
       {"a later object shown again",
        [](Five& f) { f.objects["D"]->SetActive(false); },
-       "B",
+       "C",
        [](Five& f) { f.objects["D"]->SetActive(true); },
        {"A", "B", "C", "D", "E"},
        {"A", "B", "C", "D", "E"}},
