@@ -166,11 +166,11 @@ int64_t Engine::Wake(bool askInputAndDraw) const {
 
 int64_t Engine::ComponentsWake() const {
   int64_t wake = kNoWake;
-  for (const Updater& updater : Updaters()) {
-    const SceneObject& object = *updater.object;
-    if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) continue;
+  const std::vector<Updater>& updaters = Updaters();
+  for (uint32_t index : Runnable()) {
+    const Updater& updater = updaters[index];
     const Component& component = *updater.component;
-    if (!component.started_ || !component.onEnableCalled_ || component.UpdatesNothing()) continue;
+    if (component.UpdatesNothing()) continue;
     int64_t due = component.UpdateIdleUntil();
     if (due == Component::kNotAnswered) {
       due = ComponentRegistry::AnswerIdleUntil(updater.idleRule, component);
@@ -230,22 +230,37 @@ void Engine::RunUpdates() {
     // An object destroyed before its first frame (a singleton's copy, say) never starts.
     if (component->gameObject().destroyRequested_) continue;
     component->started_ = true;
+    SceneObject::NoteUpdateEligibilityChanged();
     component->Start();
   }
   // Objects made during the updates join next frame, and nothing is freed before the end of
   // the frame: the list stays as it is until the next frame's updates.
   const std::vector<Updater>& updaters = Updaters();
   bool foundIdle = false;
-  for (const Updater& updater : updaters) {
-    SceneObject& object = *updater.object;
-    if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) continue;
-    Component& component = *updater.component;
-    if (component.started_ && component.onEnableCalled_) {
-      component.Update();
-      if (component.UpdatesNothing()) {
-        foundIdle = true;
-        Component::NoteUpdatesNothing(component);
-      }
+  auto update = [&](Component& component) {
+    component.Update();
+    if (component.UpdatesNothing()) {
+      foundIdle = true;
+      Component::NoteUpdatesNothing(component);
+    }
+  };
+  // The updaters that may run, while no Update changes which may; after one does, each of the
+  // rest is asked in its turn.
+  const std::vector<uint32_t>& runnable = Runnable();
+  const std::array<uint64_t, 3> version = runnableVersion_;
+  size_t asked = 0;  // the updaters before this one were run or would not have been
+  bool changed = false;
+  for (uint32_t index : runnable) {
+    if (RunnableVersion() != version) {
+      changed = true;
+      break;
+    }
+    update(*updaters[index].component);
+    asked = index + 1;
+  }
+  if (changed) {
+    for (size_t i = asked; i < updaters.size(); ++i) {
+      if (MayRun(updaters[i])) update(*updaters[i].component);
     }
   }
   // Components found to have nothing to update leave the list.
@@ -264,7 +279,26 @@ const std::vector<Engine::Updater>& Engine::Updaters() const {
     }
   }
   updatersVersion_ = version;
+  ++updatersBuilt_;
   return updaters_;
+}
+
+bool Engine::MayRun(const Updater& updater) {
+  const SceneObject& object = *updater.object;
+  if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) return false;
+  const Component& component = *updater.component;
+  return component.started_ && component.onEnableCalled_;
+}
+
+const std::vector<uint32_t>& Engine::Runnable() const {
+  const std::vector<Updater>& updaters = Updaters();
+  if (runnableVersion_ == RunnableVersion()) return runnable_;
+  runnable_.clear();
+  for (size_t i = 0; i < updaters.size(); ++i) {
+    if (MayRun(updaters[i])) runnable_.push_back(static_cast<uint32_t>(i));
+  }
+  runnableVersion_ = RunnableVersion();
+  return runnable_;
 }
 
 void Engine::QueueStart(Component& component) {
@@ -276,6 +310,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::make_shared<SceneObject>(std::move(name));
   object->engine_ = this;
   object->live_ = true;
+  SceneObject::NoteUpdateEligibilityChanged();
   if (parent) object->SetParent(parent, false);
   Register(std::move(object));
   NoteMembershipChanged();
@@ -285,6 +320,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
 void Engine::Destroy(SceneObject& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
+  SceneObject::NoteUpdateEligibilityChanged();
   destroyQueue_.push_back(object.weak_from_this());
 }
 
@@ -316,6 +352,7 @@ void Engine::DestroyNow(SceneObject& root) {
     tree.push_back(o);
     for (auto* child : o->children_) stack.push_back(child);
   }
+  SceneObject::NoteUpdateEligibilityChanged();
   for (auto* o : tree) {
     o->live_ = false;
     o->destroyRequested_ = true;
@@ -449,6 +486,7 @@ SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* p
     object->live_ = true;
     Register(object);
   }
+  SceneObject::NoteUpdateEligibilityChanged();
   NoteMembershipChanged();
   if (root.activeInHierarchy()) root.RunActivation(true);
   return root;
@@ -477,6 +515,7 @@ void Engine::Adopt(std::vector<std::shared_ptr<SceneObject>> objects) {
     object->live_ = true;
     Register(object);
   }
+  SceneObject::NoteUpdateEligibilityChanged();
   NoteMembershipChanged();
   for (auto& object : objects) {
     if (!object->parent_ && object->activeSelf_ && !object->destroyRequested_) {

@@ -168,6 +168,15 @@ class Engine {
     const ComponentRegistry::IdleRule* idleRule;  // its type's declaration, if any
   };
   const std::vector<Updater>& Updaters() const;
+  // Of those, the ones whose Update runs as things stand (their objects shown and not going
+  // away, the components started and enabled), as places in Updaters(): most frames change
+  // none of that, and the frame's loop then reads only these.
+  const std::vector<uint32_t>& Runnable() const;
+  // Changes whenever Runnable may.
+  std::array<uint64_t, 3> RunnableVersion() const {
+    return {updatersBuilt_, SceneObject::activationChanges_, SceneObject::eligibilityChanges_};
+  }
+  static bool MayRun(const Updater& updater);
   void NoteObjectsChanged() { ++objectsVersion_; }
   // Objects came or went (not only components).
   void NoteMembershipChanged() {
@@ -219,6 +228,9 @@ class Engine {
   uint64_t idleFound_ = 0;  // components found to update nothing, counted
   // objectsVersion_, idleFound_ and the registry's IdleRulesVersion when the list was made.
   mutable std::array<uint64_t, 3> updatersVersion_{~0ull, ~0ull, ~0ull};
+  mutable uint64_t updatersBuilt_ = 0;  // how many times the list was made
+  mutable std::vector<uint32_t> runnable_;
+  mutable std::array<uint64_t, 3> runnableVersion_{~0ull, ~0ull, ~0ull};
   // The objects at the root, in creation order, kept until objects or parents change.
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;

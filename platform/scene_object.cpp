@@ -60,6 +60,7 @@ void SceneObject::Wake(Component& component) {
   if (component.enabled_ && !component.onEnableCalled_ && activeInHierarchy() &&
       !component.destroyed_) {
     component.onEnableCalled_ = true;
+    NoteUpdateEligibilityChanged();
     component.OnEnable();
     if (!component.started_ && engine_) engine_->QueueStart(component);
   }
@@ -76,6 +77,7 @@ void SceneObject::RunActivation(bool becameActive) {
     }
     if (component->onEnableCalled_) {
       component->onEnableCalled_ = false;
+      NoteUpdateEligibilityChanged();
       component->OnDisable();
     }
     // A hidden object steps no sequence, including those of its disabled components.
@@ -193,6 +195,7 @@ void Component::SetEnabled(bool enabled) {
     object_->Wake(*this);
   } else if (onEnableCalled_) {
     onEnableCalled_ = false;
+    SceneObject::NoteUpdateEligibilityChanged();
     OnDisable();
   }
 }

@@ -135,6 +135,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // whether the answer kept holds.
   static void NoteActivationChanged() { ++activationChanges_; }
   static inline uint64_t activationChanges_ = 1;
+  // The rest of what decides whether an object's component is updated in a frame (its object
+  // comes or goes, a component starts or is enabled or disabled) is counted here: the engine
+  // keeps the list of the components it updates while both counts stay.
+  static void NoteUpdateEligibilityChanged() { ++eligibilityChanges_; }
+  static inline uint64_t eligibilityChanges_ = 0;
 
   std::string name_;
   std::string tag_;

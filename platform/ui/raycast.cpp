@@ -1,7 +1,5 @@
 #include "platform/ui/raycast.h"
 
-#include <algorithm>
-
 #include "platform/ui/affine.h"
 #include "platform/ui/ui_tree.h"
 
@@ -40,10 +38,8 @@ PlaneRows WorldRows(const PlaneRows& parent, const Transform& transform, const R
   const glm::vec3 scale = transform.localScale;
   const glm::vec3 origin = transform.LocalOriginIn(parentRect);
   const float zx = 0.0f * scale.x, zy = 0.0f * scale.y, zz = 0.0f * scale.z;
-  const glm::vec4 local[4] = {{scale.x, zx, zx, zx},
-                              {zy, scale.y, zy, zy},
-                              {zz, zz, scale.z, zz},
-                              {origin, 1.0f}};
+  const glm::vec4 local[4] = {
+      {scale.x, zx, zx, zx}, {zy, scale.y, zy, zy}, {zz, zz, scale.z, zz}, {origin, 1.0f}};
   return Times(parent, local);
 }
 
@@ -73,26 +69,26 @@ struct HitNode {
   Rect clip;
 };
 
-// The walk of WalkCanvases, in the same order, leaving out the objects that let hits pass
-// (blocksRaycasts false) and all under them.
+// The walk of WalkCanvases backwards, topmost first: later siblings before earlier ones,
+// children before their parent, leaving out the objects that let hits pass (blocksRaycasts
+// false) and all under them. It ends when visit answers true.
 template <typename Visit>
-void WalkForHits(SceneObject& object, const Canvas& canvas, const PlaneRows& parentWorld,
+bool WalkForHits(SceneObject& object, const Canvas& canvas, const PlaneRows& parentWorld,
                  const Rect& parentRect, bool clipped, const Rect& clip, Visit& visit) {
-  if (!object.activeSelf() || object.destroyRequested()) return;
+  if (!object.activeSelf() || object.destroyRequested()) return false;
   const Transform& transform = object.transform();
   bool blocks = true;
   object.ForEachUiPart<CanvasGroup>(kCanvasGroupPart, [&](const CanvasGroup* group) {
     if (group->enabled()) blocks = blocks && group->blocksRaycasts();
   });
   // Nothing at or under an object that lets hits pass can be hit.
-  if (!blocks) return;
+  if (!blocks) return false;
   HitNode node{&object,
                &canvas,
                WorldRows(parentWorld, transform, parentRect),
                transform.LocalRectIn(parentRect),
                clipped,
                clip};
-  visit(node);
   // A mask clips its children, not its own graphic (its frame or background).
   bool childrenClipped = clipped;
   Rect childClip = clip;
@@ -106,12 +102,16 @@ void WalkForHits(SceneObject& object, const Canvas& canvas, const PlaneRows& par
     childClip.max = glm::max(childClip.max, childClip.min);
     childrenClipped = true;
   });
-  for (auto* child : object.children()) {
-    WalkForHits(*child, canvas, node.world, node.rect, childrenClipped, childClip, visit);
+  const auto& children = object.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (WalkForHits(**it, canvas, node.world, node.rect, childrenClipped, childClip, visit)) {
+      return true;
+    }
   }
+  return visit(node);
 }
 
-// Calls hit(const RaycastHit&) for every hit, bottommost first.
+// Calls hit(const RaycastHit&) for every hit, topmost first, until it answers true.
 template <typename Hit>
 void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint, Hit&& hit) {
   // The point in world space, worked out once per canvas rather than for every graphic.
@@ -119,16 +119,17 @@ void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint,
   const UiCamera* camera = nullptr;
   glm::vec2 world = screenPoint;
   auto visit = [&](const HitNode& node) {
-    if (!(node.object->uiParts() & kGraphicPart)) return;
+    if (!(node.object->uiParts() & kGraphicPart)) return false;
     if (node.canvas != pointCanvas) {
       pointCanvas = node.canvas;
       camera = pointCanvas->worldCamera();
       world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
     }
-    if (node.clipped && !node.clip.Contains(world)) return;
+    if (node.clipped && !node.clip.Contains(world)) return false;
     std::optional<glm::vec2> local;
     bool inverted = false;
     bool done = false;
+    bool stop = false;
     node.object->ForEachUiPart<Graphic>(kGraphicPart, [&](Graphic* graphic) {
       if (done || !graphic->enabled() || !graphic->raycastTarget()) return;
       if (!inverted) {
@@ -142,13 +143,17 @@ void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint,
         return;
       }
       if (graphic->HitTest(screenPoint, camera)) {
-        hit(RaycastHit{node.object, graphic, camera});
+        stop = hit(RaycastHit{node.object, graphic, camera});
         done = true;  // one hit per object
       }
     });
+    return stop;
   };
-  for (Canvas* canvas : rootCanvases) {
-    WalkForHits(canvas->gameObject(), *canvas, kIdentityRows, Rect{}, false, Rect{}, visit);
+  auto walk = [&](Canvas* canvas) {
+    return WalkForHits(canvas->gameObject(), *canvas, kIdentityRows, Rect{}, false, Rect{}, visit);
+  };
+  for (auto it = rootCanvases.rbegin(); it != rootCanvases.rend(); ++it) {
+    if (walk(*it)) return;
   }
 }
 
@@ -156,9 +161,10 @@ void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint,
 
 std::vector<RaycastHit> RaycastAll(const Engine& engine, glm::vec2 screenPoint) {
   std::vector<RaycastHit> hits;
-  ForEachHit(RootCanvases(engine), screenPoint,
-             [&](const RaycastHit& hit) { hits.push_back(hit); });
-  std::reverse(hits.begin(), hits.end());
+  ForEachHit(RootCanvases(engine), screenPoint, [&](const RaycastHit& hit) {
+    hits.push_back(hit);
+    return false;
+  });
   return hits;
 }
 
@@ -167,8 +173,13 @@ std::optional<RaycastHit> Raycast(const Engine& engine, glm::vec2 screenPoint) {
 }
 
 std::optional<RaycastHit> Raycast(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint) {
+  // Topmost first, so the walk ends at the first hit: a drag's pointer is mostly over what was
+  // drawn last, and the rest of the tree need not be looked at.
   std::optional<RaycastHit> topmost;
-  ForEachHit(rootCanvases, screenPoint, [&](const RaycastHit& hit) { topmost = hit; });
+  ForEachHit(rootCanvases, screenPoint, [&](const RaycastHit& hit) {
+    topmost = hit;
+    return true;
+  });
   return topmost;
 }
 
