@@ -89,19 +89,10 @@ bool WalkForHits(SceneObject& object, const Canvas& canvas, const PlaneRows& par
                transform.LocalRectIn(parentRect),
                clipped,
                clip};
-  // A mask clips its children, not its own graphic (its frame or background).
   bool childrenClipped = clipped;
   Rect childClip = clip;
-  bool masked = false;
-  object.ForEachUiPart<RectMask>(kRectMaskPart, [&](const RectMask* mask) {
-    if (masked || !mask->enabled()) return;
-    masked = true;
-    Rect bounds = PlaneBounds(node.world, node.rect);
-    childClip =
-        clipped ? Rect{glm::max(clip.min, bounds.min), glm::min(clip.max, bounds.max)} : bounds;
-    childClip.max = glm::max(childClip.max, childClip.min);
-    childrenClipped = true;
-  });
+  detail::ClipForChildren(
+      object, [&] { return PlaneBounds(node.world, node.rect); }, childrenClipped, childClip);
   const auto& children = object.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (WalkForHits(**it, canvas, node.world, node.rect, childrenClipped, childClip, visit)) {

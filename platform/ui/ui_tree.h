@@ -57,6 +57,21 @@ class RootCanvasList {
 };
 
 namespace detail {
+// A mask clips its children, not its own graphic (its frame or background): the first enabled
+// one narrows `clip` (and sets `clipped`) to its bounds, as `bounds()` gives them.
+template <typename Bounds>
+void ClipForChildren(const SceneObject& object, Bounds bounds, bool& clipped, Rect& clip) {
+  bool masked = false;
+  object.ForEachUiPart<RectMask>(kRectMaskPart, [&](const RectMask* mask) {
+    if (masked || !mask->enabled()) return;
+    masked = true;
+    const Rect own = bounds();
+    clip = clipped ? Rect{glm::max(clip.min, own.min), glm::min(clip.max, own.max)} : own;
+    clip.max = glm::max(clip.max, clip.min);
+    clipped = true;
+  });
+}
+
 template <typename Visit>
 void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parentWorld,
               const Rect& parentRect, float alpha, bool blocks, bool clipped, const Rect& clip,
@@ -77,19 +92,10 @@ void WalkNode(SceneObject& object, const Canvas& canvas, const glm::mat4& parent
     node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts();
   });
   visit(node);
-  // A mask clips its children, not its own graphic (its frame or background).
   bool childrenClipped = clipped;
   Rect childClip = clip;
-  bool masked = false;
-  object.ForEachUiPart<RectMask>(kRectMaskPart, [&](const RectMask* mask) {
-    if (masked || !mask->enabled()) return;
-    masked = true;
-    Rect bounds = WorldBounds(node.world, node.rect);
-    childClip =
-        clipped ? Rect{glm::max(clip.min, bounds.min), glm::min(clip.max, bounds.max)} : bounds;
-    childClip.max = glm::max(childClip.max, childClip.min);
-    childrenClipped = true;
-  });
+  ClipForChildren(
+      object, [&] { return WorldBounds(node.world, node.rect); }, childrenClipped, childClip);
   for (auto* child : object.children()) {
     WalkNode(*child, canvas, node.world, node.rect, node.alpha, node.blocksRaycasts,
              childrenClipped, childClip, visit);
