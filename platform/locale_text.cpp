@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/loaded_functions.h"
 #include "platform/log.h"
 #include "platform/unicode.h"
 
@@ -38,20 +39,14 @@ struct NumberFunctions {
   decltype(&unum_close) close = nullptr;
 };
 
-template <typename Function>
-bool Find(void* library, const char* name, Function*& into) {
-  into = reinterpret_cast<Function*>(SDL_LoadFunction(library, name));
-  return into != nullptr;
-}
-
 // Loaded on first use and kept; nullptr (logged once) when it cannot be.
 const NumberFunctions* Numbers() {
   static const NumberFunctions* numbers = []() -> const NumberFunctions* {
     static NumberFunctions found;
     void* library = SDL_LoadObject(kNumbersLibrary);
-    if (library && Find(library, FENZO_ICU_NAME(unum_open), found.open) &&
-        Find(library, FENZO_ICU_NAME(unum_formatDouble), found.formatDouble) &&
-        Find(library, FENZO_ICU_NAME(unum_close), found.close)) {
+    if (library && FindFunction(library, FENZO_ICU_NAME(unum_open), found.open) &&
+        FindFunction(library, FENZO_ICU_NAME(unum_formatDouble), found.formatDouble) &&
+        FindFunction(library, FENZO_ICU_NAME(unum_close), found.close)) {
       return &found;
     }
     log::Write(std::string("Numbers are written plainly: ") + SDL_GetError());

@@ -1,5 +1,7 @@
 #include "platform/audio/mixer_library.h"
 
+#include "platform/loaded_functions.h"
+
 namespace platform::audio {
 namespace {
 
@@ -10,12 +12,6 @@ constexpr const char* kMixerFile = "libSDL2_mixer.so";
 constexpr const char* kMixerFile = "libSDL2_mixer-2.0.so.0";
 #endif
 
-template <typename Function>
-bool Find(void* library, const char* name, Function*& into) {
-  into = reinterpret_cast<Function*>(SDL_LoadFunction(library, name));
-  return into != nullptr;
-}
-
 }  // namespace
 
 const MixerLibrary* LoadMixer() {
@@ -25,22 +21,23 @@ const MixerLibrary* LoadMixer() {
   void* library = SDL_LoadObject(kMixerFile);
   if (!library) return nullptr;
   MixerLibrary found{};
-  const bool complete =
-      Find(library, "Mix_OpenAudio", found.OpenAudio) &&
-      Find(library, "Mix_CloseAudio", found.CloseAudio) &&
-      Find(library, "Mix_QuerySpec", found.QuerySpec) &&
-      Find(library, "Mix_AllocateChannels", found.AllocateChannels) &&
-      Find(library, "Mix_ReserveChannels", found.ReserveChannels) &&
-      Find(library, "Mix_GroupChannels", found.GroupChannels) &&
-      Find(library, "Mix_GroupAvailable", found.GroupAvailable) &&
-      Find(library, "Mix_GroupOldest", found.GroupOldest) &&
-      Find(library, "Mix_LoadWAV_RW", found.LoadWAV_RW) &&
-      Find(library, "Mix_FreeChunk", found.FreeChunk) &&
-      Find(library, "Mix_PlayChannel", found.PlayChannel) &&
-      Find(library, "Mix_HaltChannel", found.HaltChannel) &&
-      Find(library, "Mix_Playing", found.Playing) &&
-      Find(library, "Mix_GetChunk", found.GetChunk) && Find(library, "Mix_Volume", found.Volume) &&
-      Find(library, "Mix_Pause", found.Pause) && Find(library, "Mix_Resume", found.Resume);
+  const bool complete = FindFunction(library, "Mix_OpenAudio", found.OpenAudio) &&
+                        FindFunction(library, "Mix_CloseAudio", found.CloseAudio) &&
+                        FindFunction(library, "Mix_QuerySpec", found.QuerySpec) &&
+                        FindFunction(library, "Mix_AllocateChannels", found.AllocateChannels) &&
+                        FindFunction(library, "Mix_ReserveChannels", found.ReserveChannels) &&
+                        FindFunction(library, "Mix_GroupChannels", found.GroupChannels) &&
+                        FindFunction(library, "Mix_GroupAvailable", found.GroupAvailable) &&
+                        FindFunction(library, "Mix_GroupOldest", found.GroupOldest) &&
+                        FindFunction(library, "Mix_LoadWAV_RW", found.LoadWAV_RW) &&
+                        FindFunction(library, "Mix_FreeChunk", found.FreeChunk) &&
+                        FindFunction(library, "Mix_PlayChannel", found.PlayChannel) &&
+                        FindFunction(library, "Mix_HaltChannel", found.HaltChannel) &&
+                        FindFunction(library, "Mix_Playing", found.Playing) &&
+                        FindFunction(library, "Mix_GetChunk", found.GetChunk) &&
+                        FindFunction(library, "Mix_Volume", found.Volume) &&
+                        FindFunction(library, "Mix_Pause", found.Pause) &&
+                        FindFunction(library, "Mix_Resume", found.Resume);
   if (!complete) {
     SDL_UnloadObject(library);
     return nullptr;

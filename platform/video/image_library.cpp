@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/loaded_functions.h"
 #include "platform/run_ahead.h"
 
 namespace platform::video {
@@ -15,12 +16,6 @@ constexpr const char* kImageFile = "libSDL2_image.so";
 constexpr const char* kImageFile = "libSDL2_image-2.0.so.0";
 #endif
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& into) {
-  into = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-  return into != nullptr;
-}
-
 std::optional<ImageLibrary> Load(std::string& error) {
   void* library = SDL_LoadObject(kImageFile);
   if (!library) {
@@ -28,8 +23,8 @@ std::optional<ImageLibrary> Load(std::string& error) {
     return std::nullopt;
   }
   ImageLibrary found;
-  if (!Find(library, "IMG_LoadSizedSVG_RW", found.LoadSizedSVG_RW) ||
-      !Find(library, "IMG_SavePNG", found.SavePNG)) {
+  if (!FindFunction(library, "IMG_LoadSizedSVG_RW", found.LoadSizedSVG_RW) ||
+      !FindFunction(library, "IMG_SavePNG", found.SavePNG)) {
     error = SDL_GetError();
     SDL_UnloadObject(library);
     return std::nullopt;
