@@ -34,6 +34,7 @@ GameSession::GameSession(const SessionOptions& options) {
                                  : platform::video::Backend::Offscreen;
     displayOptions.size = options.size;
     displayOptions.rasterCacheFolder = options.rasterCacheFolder;
+    displayOptions.firstScene = options.firstScene;
     auto display = platform::video::Display::Open(displayOptions);
     if (!display) throw std::runtime_error("the display cannot be opened");
     ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, std::move(display));

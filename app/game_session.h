@@ -25,6 +25,8 @@ struct SessionOptions {
   // Where large picture rasters are kept for the next start; empty: nowhere (headless runs
   // and tests stay out of the player's files).
   std::filesystem::path rasterCacheFolder{};
+  // The scene the first frame shows, when a window opens: see DisplayOptions::firstScene.
+  std::string firstScene{};
   // On the virtual clock: skip the frames that would change nothing (nothing is drawn).
   bool skipIdleFrames = false;
 };

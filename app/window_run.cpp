@@ -75,6 +75,7 @@ int RunWindow(const CommandLine& options) {
   if (auto folder = platform::PreferenceFolder(); !folder.empty()) {
     sessionOptions.rasterCacheFolder = folder / "rasters";
   }
+  sessionOptions.firstScene = "scenes/" + firstScene + ".json";
   std::unique_ptr<GameSession> session;
   try {
     session = std::make_unique<GameSession>(sessionOptions);

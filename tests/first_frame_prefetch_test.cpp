@@ -5,16 +5,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/ui/sprite.h"
 #include "platform/video/raster_file_cache.h"
 #include "platform/video/raster_prefetch.h"
 #include "platform/video/sprite_cache.h"
+#include "platform/video/svg_raster.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -150,6 +153,55 @@ TEST_F(FirstFramePrefetchTest, RastersMadeAfterTheFirstAskAreNotNoted) {
   EXPECT_EQ(kept.TakeKeptMade().size(), 1u);
   ASSERT_NE(kept.Get(*sprite, {140, 140}, true, 2), nullptr);
   EXPECT_TRUE(kept.TakeKeptMade().empty());
+}
+
+// A start with no list for its size makes the first scene's screen-filling picture at the
+// window's size; the frame takes it as made (not read back), so it goes into a file for the next
+// start like any raster made.
+TEST_F(FirstFramePrefetchTest, WithoutAListTheScreenFillingPicturesAreMadeAhead) {
+  ScratchDir assets;
+  std::filesystem::create_directories(assets / "scenes");
+  std::ofstream(assets / "scenes" / "first.json")
+      << R"({"objects": [{"name": "Root", "components": [{"type": "Canvas"}], "children": [
+           {"name": "Felt", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+            "components": [{"type": "Image", "fields": {"sprite": {"asset": "felt.svg"}}}]}]}]})";
+  std::ofstream(assets / "felt.svg", std::ios::binary) << kSquare;
+  const std::string root = platform::assets::Root();
+  platform::assets::SetRoot(assets.Path().string());
+  const platform::video::FirstFrameGuess guess{"scenes/first.json", kArgb, 1};
+  auto listed = platform::video::PrefetchFirstFrame(files_, {540, 960}, guess);
+  auto guessed = platform::video::PrefetchFirstFrameOnAThread(files_, {90, 160}, guess).get();
+  platform::assets::SetRoot(root);
+
+  // A listed size reads its list and guesses nothing.
+  ASSERT_EQ(listed.rasters.size(), 1u);
+  EXPECT_EQ(listed.rasters[0].key, key_);
+  ASSERT_EQ(guessed.rasters.size(), 1u);
+  PrefetchedRaster& made = guessed.rasters[0];
+  EXPECT_EQ(made.key, KeyOf(kSquare, 90, 160));
+  EXPECT_FALSE(made.fromFile);
+  SDL_Surface* expected = platform::video::RasteriseSvg(kSquare, {10, 10}, {90, 160}, kArgb, 1);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(made.surface->h, expected->h);
+  EXPECT_EQ(std::memcmp(made.surface->pixels, expected->pixels,
+                        static_cast<size_t>(expected->pitch) * expected->h),
+            0);
+  SDL_FreeSurface(expected);
+
+  ScratchDir keptDir;
+  RasterFileCache kept(keptDir.Path(), 1u << 24);
+  SpriteCache cache(renderer_, 1u << 24, &kept, 1);
+  cache.OfferPrefetched(std::move(guessed.rasters));
+  auto sprite = platform::ui::MakeSprite("felt.svg", kSquare);
+  ASSERT_NE(cache.Get(*sprite, {90, 160}, true, 1), nullptr);
+  EXPECT_EQ(cache.rasterisations(), 1);
+  EXPECT_EQ(cache.fileLoads(), 0);
+  cache.SaveUnsaved();
+  EXPECT_TRUE(kept.Load(KeyOf(kSquare, 90, 160), [&](int w, int h) {
+    static std::vector<uint32_t> pixels;
+    pixels.resize(static_cast<size_t>(w) * h);
+    return platform::video::RasterPixels{w, h, w * 4, pixels.data()};
+  }));
 }
 
 }  // namespace

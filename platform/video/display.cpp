@@ -442,8 +442,11 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   if (!options.rasterCacheFolder.empty()) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
-    // Nothing here needs the display: read while the display server answers.
-    impl->prefetch = PrefetchFirstFrameOnAThread(*impl->rasterFiles, options.size);
+    // Nothing here needs the display: read (or made) while the display server answers. A
+    // guess is made in the layout most screens have; a renderer wanting another leaves it unused.
+    FirstFrameGuess guess{options.firstScene, SDL_PIXELFORMAT_ARGB8888, options.rasterThreads};
+    impl->prefetch =
+        PrefetchFirstFrameOnAThread(*impl->rasterFiles, options.size, std::move(guess));
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Write(std::string("No display: ") + SDL_GetError());
@@ -475,7 +478,6 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   impl->fonts = std::make_unique<FontCache>();
   impl->pixels = options.size;  // the budget's first guess; UpdateSize knows
   if (!impl->MakeTextures()) return nullptr;
-  impl->TakePrefetch();
   impl->UpdateSize();
   log::Write("Display (" + videoDriver + "): " + std::to_string(impl->pixels.x) + "x" +
              std::to_string(impl->pixels.y) + " pixels, " +
@@ -582,6 +584,8 @@ bool Display::Draw(const Engine& engine) {
   // The first frame shows only what shows; the next one, not presented when it is the same,
   // makes what lies hidden (the home screen under the splash).
   context.skipCovered = d.framesDrawn == 0;
+  // Taken as late as can be: a guess may still be rasterising while the scene was built.
+  if (d.framesDrawn == 0) d.TakePrefetch();
   d.sprites->GatherMisses();
   BuildDrawList(engine, context, d.building);
   if (d.sprites->MakeGathered()) {

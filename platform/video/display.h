@@ -42,6 +42,9 @@ struct DisplayOptions {
   std::string title = "Fenzo";
   // Where large picture rasters are kept for the next start; empty: nowhere.
   std::filesystem::path rasterCacheFolder{};
+  // The scene the first frame shows (its asset name, "scenes/....json"): with nothing kept from
+  // an earlier start of this size, its screen-filling pictures are made while the window opens.
+  std::string firstScene{};
   // How many threads may share rasterising a large picture; 0: as many as the processor has.
   int rasterThreads = 0;
   // The program asked whether OpenGL runs in software here; empty: fenzo-gl-probe beside this

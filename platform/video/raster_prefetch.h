@@ -3,10 +3,13 @@
 // while the window opens (the display server's answer takes far longer), for the first frame
 // to take instead of reading them itself. Only for a window of the size that start asked
 // for; a raster the frame wants at any other size, layout or picture simply goes unused.
-// Inside the display only.
+// A start that finds no list for its size (the very first one) rasterises instead the first
+// scene's screen-filling pictures at the window's size: the largest pictures of its first
+// frame, made meanwhile rather than after the scene is laid out. Inside the display only.
 
 #include <future>
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/video/raster_file_cache.h"
@@ -19,12 +22,21 @@ struct FirstFramePrefetch {
   std::vector<PrefetchedRaster> rasters;
 };
 
-// Reads them on the calling thread; `files` is only read from.
-FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 windowSize);
+// Where the guess of a start without a list comes from, and how it is made.
+struct FirstFrameGuess {
+  std::string scene;         // the first scene's asset name ("scenes/....json"); empty: no guess
+  uint32_t pixelFormat = 0;  // the layout its rasters are made in (the usual screen's)
+  int threads = 0;           // sharing each picture's rasterisation; 0: the default
+};
+
+// Reads them (or makes the guess) on the calling thread; `files` is only read from.
+FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 windowSize,
+                                      const FirstFrameGuess& guess = {});
 
 // The same on another thread; nothing (an invalid future) when no thread is to be had.
 // `files` must outlive the answer.
 std::future<FirstFramePrefetch> PrefetchFirstFrameOnAThread(const RasterFileCache& files,
-                                                            glm::ivec2 windowSize);
+                                                            glm::ivec2 windowSize,
+                                                            FirstFrameGuess guess = {});
 
 }  // namespace platform::video

@@ -261,7 +261,7 @@ void SpriteCache::TakePrefetched(PixelJob& job) {
                          [&](const PrefetchedRaster& raster) { return raster.key == job.key; });
   if (it == prefetched_.end()) return;
   job.surface = it->surface.release();
-  job.fromFile = true;
+  job.fromFile = it->fromFile;
   job.prefetched = true;
   job.opaque = it->opaque;
   job.opaqueRows = std::move(it->opaqueRows);

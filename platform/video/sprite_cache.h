@@ -63,11 +63,12 @@ struct SurfaceFree {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
-// A kept raster read back from its file ahead of its first use (on any thread), with what the
-// cache learns from its pixels.
+// A kept raster read back from its file ahead of its first use (on any thread), or made then
+// (not yet in a file, so kept like any raster made), with what the cache learns from its pixels.
 struct PrefetchedRaster {
   RasterKey key;
   std::unique_ptr<SDL_Surface, SurfaceFree> surface;
+  bool fromFile = true;
   bool opaque = false;
   std::vector<Span> opaqueRows;
   uint64_t outline = 0;
