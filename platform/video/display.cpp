@@ -109,7 +109,8 @@ void LogSoftwareVerdict(const GlQuestion& gl) {
 struct Display::Impl {
   Impl() = default;
   ~Impl() {
-    if (prefetch.valid()) prefetch.wait();  // it reads through rasterFiles
+    // It reads through rasterFiles, and what it made (fonts) goes before the font library.
+    if (prefetch.valid()) prefetch.get();
     // Whatever waits to be written is of the screen's last size: the size the next start will
     // most likely have.
     if (sprites) sprites->SaveUnsaved();
@@ -160,6 +161,8 @@ struct Display::Impl {
   std::future<void> imagesAhead;  // the picture library, loading meanwhile
   FirstFrameRasters firstFrameRead;
   std::optional<FirstFrameRasters> firstFrameToWrite;
+  FirstFrameTexts firstTextsRead;
+  std::optional<FirstFrameTexts> firstTextsToWrite;
   CachedTexture white;
   glm::ivec2 pixels{0};
   glm::vec2 pointsToPixels{1.0f};
@@ -399,17 +402,25 @@ void Display::Impl::TakePrefetch() {
   FirstFramePrefetch read = prefetch.get();
   firstFrameRead = std::move(read.list);
   sprites->OfferPrefetched(std::move(read.rasters));
+  firstTextsRead = std::move(read.textList);
+  texts->OfferAhead(std::move(read.texts));
 }
 
 void Display::Impl::NoteFirstFrame() {
   sprites->DropPrefetched();  // what the first frame did not take, no frame will
   FirstFrameRasters list{askedSize.x, askedSize.y, sprites->TakeKeptMade()};
   if (rasterFiles && list != firstFrameRead) firstFrameToWrite = std::move(list);
+  texts->DropAhead();
+  FirstFrameTexts textList{askedSize.x, askedSize.y, texts->TakeRendered()};
+  if (rasterFiles && textList != firstTextsRead) firstTextsToWrite = std::move(textList);
 }
 
 void Display::Impl::WriteFirstFrameList() {
   if (firstFrameToWrite && rasterFiles) rasterFiles->WriteFirstFrame(*firstFrameToWrite);
   firstFrameToWrite.reset();
+  if (firstTextsToWrite && rasterFiles)
+    WriteFirstFrameTexts(rasterFiles->folder(), *firstTextsToWrite);
+  firstTextsToWrite.reset();
 }
 
 std::optional<std::string> WhyNoWindow() {
@@ -439,12 +450,20 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   // An input method's composition arrives whole, however long (else cut at 32 bytes).
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   impl->askedSize = options.size;
+  // The font library needs no display: started first, so that the last start's first texts can
+  // be laid out while the window opens.
+  if (TTF_Init() != 0) {
+    log::Write(std::string("No text drawing: ") + TTF_GetError());
+    return nullptr;
+  }
+  impl->ttfStarted = true;
   if (!options.rasterCacheFolder.empty()) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
     // Nothing here needs the display: read (or made) while the display server answers. A
     // guess is made in the layout most screens have; a renderer wanting another leaves it unused.
-    FirstFrameGuess guess{options.firstScene, SDL_PIXELFORMAT_ARGB8888, options.rasterThreads};
+    FirstFrameGuess guess{options.firstScene, SDL_PIXELFORMAT_ARGB8888, options.rasterThreads,
+                          true};
     impl->prefetch =
         PrefetchFirstFrameOnAThread(*impl->rasterFiles, options.size, std::move(guess));
   }
@@ -466,11 +485,6 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   }
   // Desktop SDL starts with text entry on; here a text field turns it on with its focus.
   input::StopTextInput();
-  if (TTF_Init() != 0) {
-    log::Write(std::string("No text drawing: ") + TTF_GetError());
-    return nullptr;
-  }
-  impl->ttfStarted = true;
   if (!impl->CreateRenderer(options)) {
     log::Write(std::string("No window: ") + SDL_GetError());
     return nullptr;

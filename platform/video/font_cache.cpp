@@ -1,15 +1,37 @@
 #include "platform/video/font_cache.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/text_label.h"
 
 namespace platform::video {
+namespace {
+// The font library's faces are opened and closed one at a time: caches on several threads
+// (the display's, the text measurer's, one filled ahead) share it, and opening or closing a
+// face is not safe alongside another. Drawing with faces already open is.
+std::mutex& FacesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+}  // namespace
 
 FontCache::~FontCache() {
+  std::lock_guard lock(FacesMutex());
   for (auto& [asset, open] : fonts_) TTF_CloseFont(open.font);
+}
+
+void FontCache::Adopt(FontCache& other) {
+  for (auto it = other.fonts_.begin(); it != other.fonts_.end();) {
+    if (fonts_.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    fonts_.insert(*it);
+    it = other.fonts_.erase(it);
+  }
 }
 
 TTF_Font* FontCache::OpenAt(const std::string& asset, int pixelSize) {
@@ -24,7 +46,11 @@ TTF_Font* FontCache::OpenAt(const std::string& asset, int pixelSize) {
     return nullptr;
   }
   // The font closes the stream, also when it cannot be opened.
-  TTF_Font* font = TTF_OpenFontRW(stream, 1, pixelSize);
+  TTF_Font* font = nullptr;
+  {
+    std::lock_guard lock(FacesMutex());
+    font = TTF_OpenFontRW(stream, 1, pixelSize);
+  }
   if (!font) {
     log::Write("Font " + asset + " cannot be used: " + SDL_GetError());
     unusable_[asset] = true;

@@ -22,6 +22,9 @@ class FontCache {
   // nullptr (logged once per asset) when neither can. The font is at that size until the next
   // call, which may set it to another: use it before asking again.
   TTF_Font* Get(const std::string& asset, int pixelSize);
+  // Takes over the fonts `other` opened that this one has not (a cache filled on another
+  // thread); the rest close with `other`.
+  void Adopt(FontCache& other);
 
  private:
   struct Open {

@@ -51,10 +51,8 @@ std::vector<PrefetchedRaster> GuessFirstFrame(glm::ivec2 windowSize, const First
   return rasters;
 }
 
-}  // namespace
-
-FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 windowSize,
-                                      const FirstFrameGuess& guess) {
+FirstFramePrefetch PrefetchRasters(const RasterFileCache& files, glm::ivec2 windowSize,
+                                   const FirstFrameGuess& guess) {
   FirstFramePrefetch prefetch;
   prefetch.list = files.ReadFirstFrame();
   if (prefetch.list.windowWidth != windowSize.x || prefetch.list.windowHeight != windowSize.y) {
@@ -74,6 +72,20 @@ FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 w
     if (!loaded || !raster.surface) continue;
     LearnFromPixels(raster);
     prefetch.rasters.push_back(std::move(raster));
+  }
+  return prefetch;
+}
+
+}  // namespace
+
+FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 windowSize,
+                                      const FirstFrameGuess& guess) {
+  // The pictures first: they are the larger part of the frame.
+  FirstFramePrefetch prefetch = PrefetchRasters(files, windowSize, guess);
+  prefetch.textList = ReadFirstFrameTexts(files.folder());
+  if (guess.texts && prefetch.textList.windowWidth == windowSize.x &&
+      prefetch.textList.windowHeight == windowSize.y) {
+    prefetch.texts = RenderTextsAhead(prefetch.textList.requests);
   }
   return prefetch;
 }

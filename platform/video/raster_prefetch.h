@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/video/first_frame_texts.h"
 #include "platform/video/raster_file_cache.h"
 #include "platform/video/sprite_cache.h"
 
@@ -20,6 +21,8 @@ namespace platform::video {
 struct FirstFramePrefetch {
   FirstFrameRasters list;  // as the last start left it
   std::vector<PrefetchedRaster> rasters;
+  FirstFrameTexts textList;  // the same for the texts
+  TextsAhead texts;
 };
 
 // Where the guess of a start without a list comes from, and how it is made.
@@ -27,6 +30,8 @@ struct FirstFrameGuess {
   std::string scene;         // the first scene's asset name ("scenes/....json"); empty: no guess
   uint32_t pixelFormat = 0;  // the layout its rasters are made in (the usual screen's)
   int threads = 0;           // sharing each picture's rasterisation; 0: the default
+  // The font library is started: the texts of the last start's first frame may be rasterised.
+  bool texts = false;
 };
 
 // Reads them (or makes the guess) on the calling thread; `files` is only read from.

@@ -1,6 +1,8 @@
 #include "platform/video/text_cache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace platform::video {
@@ -70,7 +72,7 @@ const CachedText& TextCache::Get(const ui::TextLabel& label, glm::vec2 box, int 
     request.overflow = key.overflow;
     request.wrap = key.wrap;
     request.horizontalAlign = key.horizontalAlign;
-    TextRaster raster = RenderText(fonts_, request);
+    TextRaster raster = Rasterise(request);
     ++entry.rasterisations;
     entry.pixelSize = raster.pixelSize;
     entry.truncated = raster.truncated;
@@ -87,6 +89,36 @@ const CachedText& TextCache::Get(const ui::TextLabel& label, glm::vec2 box, int 
   }
   entry.texture.lastUsedFrame = frame;
   return entry;
+}
+
+TextRaster TextCache::Rasterise(const TextRequest& request) {
+  KeptTextRequest kept = KeptTextRequest::Of(request);
+  TextRaster raster;
+  auto& texts = ahead_.texts;
+  auto it = std::find_if(texts.begin(), texts.end(),
+                         [&](const TextRasterAhead& text) { return text.request == kept; });
+  if (it != texts.end()) {
+    raster = it->Take();
+    ++takenAhead_;
+    texts.erase(it);
+  } else {
+    raster = RenderText(fonts_, request);
+  }
+  if (noteRendered_ && raster.surface &&
+      std::find(rendered_.begin(), rendered_.end(), kept) == rendered_.end()) {
+    rendered_.push_back(std::move(kept));
+  }
+  return raster;
+}
+
+void TextCache::OfferAhead(TextsAhead texts) {
+  ahead_ = std::move(texts);
+  if (ahead_.fonts) fonts_.Adopt(*ahead_.fonts);
+}
+
+std::vector<KeptTextRequest> TextCache::TakeRendered() {
+  noteRendered_ = false;
+  return std::exchange(rendered_, {});
 }
 
 const CachedText* TextCache::Find(const ui::TextLabel& label) const {

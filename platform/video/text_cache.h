@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/text_label.h"
+#include "platform/video/first_frame_texts.h"
 #include "platform/video/font_cache.h"
 #include "platform/video/sprite_cache.h"
 #include "platform/video/text_layout.h"
@@ -61,12 +62,27 @@ class TextCache {
   void Trim(int64_t frame);
   void Clear();
 
+  // Texts rasterised ahead (while the window opened) for the first frame: a label asking for
+  // the very same request takes its raster instead of laying the text out itself.
+  void OfferAhead(TextsAhead texts);
+  void DropAhead() { ahead_ = {}; }
+  // What was rasterised (or taken) until now, each request once, for the next start to do
+  // ahead; after the first call nothing more is noted.
+  std::vector<KeptTextRequest> TakeRendered();
+  // How many rasters were taken from those laid out ahead.
+  int64_t takenAhead() const { return takenAhead_; }
+
  private:
   void Release(CachedText& entry);
+  TextRaster Rasterise(const TextRequest& request);
 
   SDL_Renderer* renderer_;
   FontCache& fonts_;
   std::map<const ui::TextLabel*, CachedText> entries_;
+  TextsAhead ahead_;
+  int64_t takenAhead_ = 0;
+  bool noteRendered_ = true;
+  std::vector<KeptTextRequest> rendered_;
 };
 
 }  // namespace platform::video

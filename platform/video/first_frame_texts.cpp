@@ -1,0 +1,149 @@
+#include "platform/video/first_frame_texts.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace platform::video {
+namespace {
+
+constexpr const char* kTextsFile = "first-frame-texts.list";
+constexpr const char* kTextsMagic = "FZTEXTS1";
+constexpr size_t kMostTexts = 32;
+constexpr size_t kLongestText = 4096;
+
+// Texts and font names may hold spaces and line breaks: written as hexadecimal bytes, "-" for
+// none.
+std::string Hex(const std::string& bytes) {
+  if (bytes.empty()) return "-";
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
+bool FromHex(const std::string& hex, std::string& bytes) {
+  bytes.clear();
+  if (hex == "-") return true;
+  if (hex.size() % 2 != 0 || hex.size() / 2 > kLongestText) return false;
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]);
+    const int low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes += static_cast<char>(high << 4 | low);
+  }
+  return true;
+}
+
+bool Plausible(const KeptTextRequest& r) {
+  const int overflow = static_cast<int>(r.overflow);
+  return !r.text.empty() && !r.font.empty() && r.pixelSize > 0 && r.pixelSize <= 2048 &&
+         r.minPixelSize > 0 && r.boxWidth >= 0 && r.boxHeight >= 0 && overflow >= 0 &&
+         overflow <= static_cast<int>(ui::TextOverflow::Shrink) && r.horizontalAlign >= 0 &&
+         r.horizontalAlign <= 2;
+}
+
+}  // namespace
+
+KeptTextRequest KeptTextRequest::Of(const TextRequest& request) {
+  return {std::string(request.text), request.font,     request.pixelSize,
+          request.minPixelSize,      request.boxWidth, request.boxHeight,
+          request.overflow,          request.wrap,     request.horizontalAlign};
+}
+
+TextRequest KeptTextRequest::Request() const {
+  TextRequest request;
+  request.text = text;
+  request.font = font;
+  request.pixelSize = pixelSize;
+  request.minPixelSize = minPixelSize;
+  request.boxWidth = boxWidth;
+  request.boxHeight = boxHeight;
+  request.overflow = overflow;
+  request.wrap = wrap;
+  request.horizontalAlign = horizontalAlign;
+  return request;
+}
+
+FirstFrameTexts ReadFirstFrameTexts(const std::filesystem::path& folder) {
+  std::ifstream in(folder / kTextsFile);
+  FirstFrameTexts list;
+  std::string line;
+  std::string magic;
+  if (!std::getline(in, line) ||
+      !(std::istringstream(line) >> magic >> list.windowWidth >> list.windowHeight) ||
+      magic != kTextsMagic) {
+    return {};
+  }
+  // One request a line, whole: anything else is not a list written here.
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string text, font, rest;
+    KeptTextRequest r;
+    int overflow = 0;
+    int wrap = 0;
+    if (!(fields >> text >> font >> r.pixelSize >> r.minPixelSize >> r.boxWidth >> r.boxHeight >>
+          overflow >> wrap >> r.horizontalAlign) ||
+        fields >> rest) {
+      return {};
+    }
+    r.overflow = static_cast<ui::TextOverflow>(overflow);
+    r.wrap = wrap != 0;
+    if (!FromHex(text, r.text) || !FromHex(font, r.font) || !Plausible(r) ||
+        list.requests.size() == kMostTexts) {
+      return {};
+    }
+    list.requests.push_back(std::move(r));
+  }
+  return list;
+}
+
+void WriteFirstFrameTexts(const std::filesystem::path& folder, const FirstFrameTexts& list) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path file = folder / kTextsFile;
+  std::filesystem::path temporary = file;
+  temporary += ".tmp-" + std::to_string(getpid());
+  bool written = false;
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << kTextsMagic << ' ' << list.windowWidth << ' ' << list.windowHeight << '\n';
+    size_t count = 0;
+    for (const KeptTextRequest& r : list.requests) {
+      if (!Plausible(r) || r.text.size() > kLongestText || ++count > kMostTexts) continue;
+      out << Hex(r.text) << ' ' << Hex(r.font) << ' ' << r.pixelSize << ' ' << r.minPixelSize << ' '
+          << r.boxWidth << ' ' << r.boxHeight << ' ' << static_cast<int>(r.overflow) << ' '
+          << (r.wrap ? 1 : 0) << ' ' << r.horizontalAlign << '\n';
+    }
+    out.close();
+    written = !out.fail();
+  }
+  if (written) std::filesystem::rename(temporary, file, error);
+  if (!written || error) std::filesystem::remove(temporary, error);
+}
+
+TextRaster TextRasterAhead::Take() {
+  return TextRaster{surface.release(), pixelSize, truncated};
+}
+
+TextsAhead RenderTextsAhead(const std::vector<KeptTextRequest>& requests) {
+  TextsAhead ahead;
+  ahead.fonts = std::make_unique<FontCache>();
+  for (const KeptTextRequest& request : requests) {
+    TextRaster raster = RenderText(*ahead.fonts, request.Request());
+    if (!raster.surface) continue;
+    ahead.texts.push_back({request, {raster.surface, {}}, raster.pixelSize, raster.truncated});
+  }
+  return ahead;
+}
+
+}  // namespace platform::video
