@@ -92,6 +92,8 @@ const CachedText& TextCache::Get(const ui::TextLabel& label, glm::vec2 box, int 
 }
 
 TextRaster TextCache::Rasterise(const TextRequest& request) {
+  // Only the first frame is offered texts or notes them.
+  if (!noteRendered_ && ahead_.texts.empty()) return RenderText(fonts_, request);
   KeptTextRequest kept = KeptTextRequest::Of(request);
   TextRaster raster;
   auto& texts = ahead_.texts;
