@@ -63,8 +63,9 @@ int RunWindow(const CommandLine& options) {
   platform::OpenPreferencesStoreAhead();
   std::future<void> sceneAhead = ParseSceneAheadOnAThread(firstScene);
   // The home screen's version line is the first number; loading ICU's number rules for it is
-  // a millisecond and more of the frame thread otherwise.
-  std::future<void> numbersAhead = platform::device::PrepareNumbersAhead();
+  // a millisecond and more of the frame thread otherwise. A match alone never needs them.
+  std::future<void> numbersAhead;
+  if (!straightToMatch) numbersAhead = platform::device::PrepareNumbersAhead();
 
   // Probing for a sound device can take a while; the first picture does not wait for it.
   platform::audio::DeferDevice([start] {
