@@ -14,6 +14,7 @@
 #include "home/store_notice.h"
 #include "platform/assets.h"
 #include "platform/audio/audio.h"
+#include "platform/device.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 #include "platform/run_ahead.h"
@@ -61,6 +62,10 @@ int RunWindow(const CommandLine& options) {
   // prepared meanwhile, on other threads, and taken when it is needed.
   platform::OpenPreferencesStoreAhead();
   std::future<void> sceneAhead = ParseSceneAheadOnAThread(firstScene);
+  // The home screen's version line is the first number; loading ICU's number rules for it is
+  // a millisecond and more of the frame thread otherwise. A match alone never needs them.
+  std::future<void> numbersAhead;
+  if (!straightToMatch) numbersAhead = platform::device::PrepareNumbersAhead();
 
   // Probing for a sound device can take a while; the first picture does not wait for it.
   platform::audio::DeferDevice([start] {

@@ -4,6 +4,7 @@
 // Every platform difference stays behind these functions.
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ void SetLocale(std::string_view locale);
 // `value` in a decimal pattern ("0.0": at least one digit before the separator and exactly one
 // after) with the locale's separators: 1.1 is "1.1" in en_US and "1,1" in de_DE.
 std::string FormatNumber(double value, std::string_view pattern);
+// Loads what FormatNumber needs (its library, the locale's number rules) on another thread,
+// so that the first number on the frame thread finds them ready; without a thread, the first
+// FormatNumber loads them. The future is ready once they are loaded.
+std::future<void> PrepareNumbersAhead();
 // The text with its first character (grapheme) upper-cased by the locale's rules and the rest
 // unchanged: "éa" -> "Éa", and in a Turkish locale "ice" -> "İce".
 std::string UpperFirstCharacter(std::string_view utf8);

@@ -316,9 +316,37 @@ struct KeyValueStore::Impl {
   // stays exactly as it is.
   void MoveToMemory(std::string_view reason);
 
+  // Whether the store already holds every entry, each with the same kind of value.
+  bool HoldsAll(const std::vector<Entry>& entries) const {
+    sqlite3_stmt* statement = get.get();
+    for (const Entry& entry : entries) {
+      StatementUse use(statement);
+      if (!Find(statement, entry.key)) return false;
+      if (const int32_t* number = std::get_if<int32_t>(&entry.value)) {
+        if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER ||
+            sqlite3_column_int64(statement, 0) != *number) {
+          return false;
+        }
+      } else {
+        const std::string_view text = std::get<std::string_view>(entry.value);
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return false;
+        const unsigned char* stored = sqlite3_column_text(statement, 0);
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, 0));
+        if (std::string_view(reinterpret_cast<const char*>(stored), size) != text) return false;
+      }
+    }
+    return true;
+  }
+
   bool Write(bool eraseFirst, const std::vector<Entry>& entries, std::string_view what) {
     lastWriteReachedFile = false;
     if (!db) return false;
+    // What is stored was synced when it was written: saving it again (a screen re-saving the
+    // settings it shows) would only wait for the disk.
+    if (!eraseFirst && HoldsAll(entries)) {
+      lastWriteReachedFile = !file.empty();
+      return lastWriteReachedFile;
+    }
     const int rc = Apply(eraseFirst, entries, set.get());
     if (rc == SQLITE_OK) {
       lastWriteReachedFile = !file.empty();

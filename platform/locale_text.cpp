@@ -1,7 +1,8 @@
 // The locale's rules for numbers and letter case, through ICU. Numbers are formatted by ICU's
 // i18n library, loaded on the first number rather than with the program: only the home screen's
 // version line formats one, and loading it costs a megabyte of resident memory (its symbol and
-// relocation tables) that a match never uses.
+// relocation tables) that a match never uses. A window start loads it, and the locale's number
+// rules, on a thread of its own while the window opens (PrepareNumbersAhead).
 
 #include <SDL.h>
 #include <unicode/ubrk.h>
@@ -15,6 +16,7 @@
 #include "platform/device.h"
 #include "platform/loaded_functions.h"
 #include "platform/log.h"
+#include "platform/run_ahead.h"
 #include "platform/unicode.h"
 
 namespace platform::device {
@@ -75,6 +77,11 @@ std::string FormatNumber(double value, std::string_view pattern) {
   if (U_FAILURE(error)) return std::to_string(value);
   return ToUtf8(
       std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(length)));
+}
+
+std::future<void> PrepareNumbersAhead() {
+  // A number formatted and thrown away: ICU keeps the locale's rules it read for the next one.
+  return RunAhead([] { FormatNumber(0.0, "0.0"); });
 }
 
 std::string UpperFirstCharacter(std::string_view utf8) {

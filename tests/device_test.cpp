@@ -52,6 +52,15 @@ TEST_F(Device, NumbersUseTheLocalesDecimalSeparator) {
   }
 }
 
+TEST_F(Device, NumbersFormattedWhileTheyArePreparedAheadComeOutTheSame) {
+  device::SetLocale("de_DE");
+  // The frame thread may ask for its first number before the preparing thread is done.
+  std::future<void> ahead = device::PrepareNumbersAhead();
+  EXPECT_EQ(device::FormatNumber(1.1, "0.0"), "1,1");
+  if (ahead.valid()) ahead.wait();
+  EXPECT_EQ(device::FormatNumber(12.34, "0.0"), "12,3");
+}
+
 TEST_F(Device, TheFirstCharacterIsUpperCasedByTheLocalesRules) {
   struct Case {
     const char* locale;

@@ -361,6 +361,43 @@ TEST_F(KeyValueStoreTest, AGroupLandsWholeOrNotAtAll) {
   EXPECT_EQ(reopened.GetInt("c", 0), 3);
 }
 
+// Saving what is already stored leaves the disk alone: with every sync failing, such a save
+// still reaches the file and the store stays on it; any real change still goes to the disk.
+TEST_F(KeyValueStoreTest, SavingWhatIsAlreadyStoredNeedsNoWrite) {
+  struct Case {
+    const char* name;
+    std::vector<KeyValueStore::Entry> entries;
+    bool alreadyStored;
+  };
+  const std::vector<Case> cases = {
+      {"the same number", {{"n", 5}}, true},
+      {"the same text", {{"s", std::string_view("Ann")}}, true},
+      {"the same group", {{"n", 5}, {"s", std::string_view("Ann")}}, true},
+      {"an empty text that is stored", {{"e", std::string_view("")}}, true},
+      {"another number", {{"n", 6}}, false},
+      {"the number as text", {{"n", std::string_view("5")}}, false},
+      {"the text as a prefix", {{"s", std::string_view("An")}}, false},
+      {"a group with one change", {{"n", 5}, {"s", std::string_view("Bob")}}, false},
+      {"a key not yet stored", {{"new", 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    test_support::FaultyFiles files;  // a store uses the file layer it was opened with
+    KeyValueStore store = KeyValueStore::Open(file);
+    ASSERT_TRUE(
+        store.SetAll({{"n", 5}, {"s", std::string_view("Ann")}, {"e", std::string_view("")}}));
+    files.Arm({.sync = SQLITE_IOERR_FSYNC});
+    platform::log::Capture capture;
+    EXPECT_EQ(store.SetAll(c.entries), c.alreadyStored);
+    EXPECT_EQ(store.LastWriteReachedFile(), c.alreadyStored);
+    EXPECT_EQ(store.WillForgetThisRun(), !c.alreadyStored);
+    EXPECT_EQ(files.Injected() == 0, c.alreadyStored);
+    files.Disarm();
+    store = KeyValueStore::OpenInMemory();
+  }
+}
+
 struct PassingFault {
   const char* name;
   test_support::Faults faults;
