@@ -129,6 +129,17 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     worldPosition = transform_.position();
     worldRotation = transform_.rotation();
   }
+  if (parent && parent == parent_) {
+    // The same parent again (a dragged card, at every move): only its place among the
+    // siblings changes, to the last, and what is shown stays as it was.
+    if (engine_) engine_->NoteParentChanged(false);
+    SetAsLastSibling();
+    if (worldPositionStays) {
+      transform_.SetPosition(worldPosition);
+      transform_.SetRotation(worldRotation);
+    }
+    return;
+  }
   bool wasActive = activeInHierarchy();
   const bool wasRoot = parent_ == nullptr;
   Detach();

@@ -64,6 +64,24 @@ TEST(EngineBookkeeping, TheRootListFollowsObjectsToAndFromTheRoot) {
   EXPECT_EQ(engine.Find("A/B"), &b);
 }
 
+TEST(EngineBookkeeping, ParentingUnderTheSameParentAgainMakesTheLastChildAndMovesNothing) {
+  Engine engine;
+  SceneObject& parent = engine.CreateObject("P");
+  parent.transform().localPosition = {10.0f, 20.0f, 0.0f};
+  SceneObject& a = engine.CreateObject("A", &parent);
+  engine.CreateObject("B", &parent);
+  a.transform().localPosition = {1.0f, 2.0f, 0.0f};
+  const glm::vec3 world = a.transform().position();
+  for (bool worldPositionStays : {true, false}) {
+    a.SetParent(&parent, worldPositionStays);
+    EXPECT_EQ(Names(parent.children()), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(a.transform().position(), world);
+    EXPECT_TRUE(a.activeInHierarchy());
+    parent.children().front()->SetAsLastSibling();  // A first again
+  }
+  EXPECT_EQ(engine.Find("P/A"), &a);
+}
+
 class Late : public platform::Component {
  public:
   static void DeclareFields(platform::Fields<Late>& f) { f.Add("count", &Late::count); }
