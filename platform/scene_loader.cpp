@@ -107,6 +107,12 @@ class Digester {
         break;
       }
     }
+    auto count = [&](const ObjectPlan& plan, auto& self) -> void {
+      ++recipe->objectCount;
+      recipe->componentCount += plan.components.size();
+      for (const ObjectPlan& child : plan.children) self(child, self);
+    };
+    for (const ObjectPlan& root : recipe->roots) count(root, count);
     return recipe;
   }
 
@@ -269,6 +275,8 @@ class Builder final : public SceneWiring {
   Builder(const std::string& fileName, AssetCache& assets) : fileName_(fileName), assets_(assets) {}
 
   std::vector<std::shared_ptr<SceneObject>> Build(const SceneRecipe& recipe) {
+    objects_.reserve(recipe.objectCount);
+    pending_.reserve(recipe.componentCount);
     for (const ObjectPlan& plan : recipe.roots) roots_.push_back(BuildObject(plan, nullptr));
     for (auto& pending : pending_) Wire(pending);
     if (!recipe.missingType.empty()) {
