@@ -130,6 +130,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void Wake(Component& component);
   void RunActivation(bool becameActive);
   void Detach();
+  // Off the parent's children, without counting it as a change of what is shown.
+  void LeaveParent();
   // Whether any object is shown or hidden, or moved in the hierarchy, changes the answers of
   // activeInHierarchy (asked for every updater of every frame): a count of such changes tells
   // whether the answer kept holds.

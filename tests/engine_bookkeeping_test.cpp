@@ -82,6 +82,32 @@ TEST(EngineBookkeeping, ParentingUnderTheSameParentAgainMakesTheLastChildAndMove
   EXPECT_EQ(engine.Find("P/A"), &a);
 }
 
+TEST(EngineBookkeeping, AMoveBetweenShownAndHiddenParentsIsSeenUnderTheMovedObject) {
+  Engine engine;
+  SceneObject& shown = engine.CreateObject("Shown");
+  SceneObject& alsoShown = engine.CreateObject("AlsoShown");
+  SceneObject& hidden = engine.CreateObject("Hidden");
+  hidden.SetActive(false);
+  SceneObject& moved = engine.CreateObject("Moved", &shown);
+  SceneObject& child = engine.CreateObject("Child", &moved);
+  child.AddComponent<Recorder>();
+  auto updatedInAFrame = [&] {
+    gUpdated.clear();
+    engine.RunFrame();
+    return gUpdated == std::vector<std::string>{"Child"};
+  };
+  EXPECT_TRUE(updatedInAFrame());
+  moved.SetParent(&alsoShown);  // shown as before
+  EXPECT_TRUE(child.activeInHierarchy());
+  EXPECT_TRUE(updatedInAFrame());
+  moved.SetParent(&hidden);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_FALSE(updatedInAFrame());
+  moved.SetParent(&shown);
+  EXPECT_TRUE(child.activeInHierarchy());
+  EXPECT_TRUE(updatedInAFrame());
+}
+
 class Late : public platform::Component {
  public:
   static void DeclareFields(platform::Fields<Late>& f) { f.Add("count", &Late::count); }
