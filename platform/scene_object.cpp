@@ -197,6 +197,9 @@ void SceneObject::DontDestroyOnLoad() {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  // Counted even when it changes nothing yet: what was found among enabled components is
+  // looked for again.
+  SceneObject::NoteUpdateEligibilityChanged();
   if (!object_ || !object_->live_ || !object_->activeInHierarchy() || destroyed_) return;
   if (object_->engine_) object_->engine_->NoteActivity();
   if (enabled) {

@@ -40,6 +40,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // Counts of changes of what is shown (activation, parents) and of what else decides whether
+  // a component is updated (objects coming and going, components starting, enabled or
+  // disabled): what was found among the objects shown and enabled holds while both stay.
+  static uint64_t ActivationChanges() { return activationChanges_; }
+  static uint64_t EligibilityChanges() { return eligibilityChanges_; }
   // Hiding disables the components of this object and its children; showing enables them.
   void SetActive(bool active);
 
