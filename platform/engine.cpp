@@ -284,10 +284,12 @@ const std::vector<Engine::Updater>& Engine::Updaters() const {
 }
 
 bool Engine::MayRun(const Updater& updater) {
-  const SceneObject& object = *updater.object;
-  if (!object.live_ || object.destroyRequested_ || !object.activeInHierarchy()) return false;
+  // The component's own flags first: most of those that may not run are on hidden objects, and
+  // asking them spares a walk up the hierarchy.
   const Component& component = *updater.component;
-  return component.started_ && component.onEnableCalled_;
+  if (!component.started_ || !component.onEnableCalled_) return false;
+  const SceneObject& object = *updater.object;
+  return object.live_ && !object.destroyRequested_ && object.activeInHierarchy();
 }
 
 const std::vector<uint32_t>& Engine::Runnable() const {

@@ -41,11 +41,12 @@ void WrongKind(const char* expected, const nlohmann::json& value) {
 }
 
 std::string ReferencePath(const nlohmann::json& value) {
-  if (!value.is_object() || value.size() != 1 || !value.contains("ref") ||
-      !value["ref"].is_string()) {
-    WrongKind("a reference {\"ref\": \"path\"}", value);
+  // Looked up once: a table's cards hold hundreds of references.
+  if (value.is_object() && value.size() == 1) {
+    auto ref = value.find("ref");
+    if (ref != value.end() && ref->is_string()) return ref->get<std::string>();
   }
-  return value["ref"].get<std::string>();
+  WrongKind("a reference {\"ref\": \"path\"}", value);
 }
 
 Color ParseColor(const nlohmann::json& value) {
@@ -106,6 +107,12 @@ class Digester {
         break;
       }
     }
+    auto count = [&](const ObjectPlan& plan, auto& self) -> void {
+      ++recipe->objectCount;
+      recipe->componentCount += plan.components.size();
+      for (const ObjectPlan& child : plan.children) self(child, self);
+    };
+    for (const ObjectPlan& root : recipe->roots) count(root, count);
     return recipe;
   }
 
@@ -268,6 +275,8 @@ class Builder final : public SceneWiring {
   Builder(const std::string& fileName, AssetCache& assets) : fileName_(fileName), assets_(assets) {}
 
   std::vector<std::shared_ptr<SceneObject>> Build(const SceneRecipe& recipe) {
+    objects_.reserve(recipe.objectCount);
+    pending_.reserve(recipe.componentCount);
     for (const ObjectPlan& plan : recipe.roots) roots_.push_back(BuildObject(plan, nullptr));
     for (auto& pending : pending_) Wire(pending);
     if (!recipe.missingType.empty()) {
@@ -309,9 +318,9 @@ class Builder final : public SceneWiring {
   std::function<void()> ResolveOperation(SceneObject& target, const std::string& name,
                                          std::optional<int32_t> argument) const override {
     for (auto& component : target.components()) {
-      auto type = typeOf_.find(component.get());
-      if (type == typeOf_.end()) continue;
-      const OperationInfo* operation = type->second->FindOperation(name);
+      const ComponentType* type = TypeOf(component.get());
+      if (!type) continue;
+      const OperationInfo* operation = type->FindOperation(name);
       if (!operation) continue;
       if (operation->takesArgument != argument.has_value()) {
         throw FieldError(operation->takesArgument
@@ -346,7 +355,6 @@ class Builder final : public SceneWiring {
       auto component = componentPlan.type->create();
       if (componentPlan.enabled) component->SetEnabled(*componentPlan.enabled);
       object->Attach(component);
-      typeOf_.emplace(component.get(), componentPlan.type);
       pending_.push_back(PendingComponent{std::move(component), &componentPlan, &plan.path});
     }
     for (const ObjectPlan& child : plan.children) BuildObject(child, object.get());
@@ -374,12 +382,20 @@ class Builder final : public SceneWiring {
     }
   }
 
+  // The type a component of this scene was made as; nullptr for one from elsewhere. Asked only
+  // for actions, which are few: a search spares a table of every component built.
+  const ComponentType* TypeOf(const Component* component) const {
+    for (const PendingComponent& pending : pending_) {
+      if (pending.component.get() == component) return pending.plan->type;
+    }
+    return nullptr;
+  }
+
   const std::string& fileName_;
   AssetCache& assets_;
   std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<PendingComponent> pending_;
-  std::unordered_map<const Component*, const ComponentType*> typeOf_;
 };
 
 }  // namespace

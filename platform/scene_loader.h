@@ -82,6 +82,8 @@ struct ObjectPlan {
 struct SceneRecipe {
   std::vector<ObjectPlan> roots;
   std::string missingType;  // a type the registry requires in this file that it lacks
+  size_t objectCount = 0;   // in all, children included
+  size_t componentCount = 0;
 };
 
 // Throws SceneError as building would, for a fault of the scene's structure.

@@ -109,12 +109,16 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
 
 void SceneObject::Detach() {
   if (!parent_) return;
+  LeaveParent();
+  NoteActivationChanged();
+}
+
+void SceneObject::LeaveParent() {
   // The caller notes whether this object stays at the root: it is moved on, or it goes.
   if (engine_) engine_->NoteParentChanged(false);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
-  NoteActivationChanged();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -129,11 +133,15 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     worldPosition = transform_.position();
     worldRotation = transform_.rotation();
   }
-  bool wasActive = activeInHierarchy();
+  const bool wasActive = activeInHierarchy();
+  const bool willBeActive = activeSelf_ && (!parent || parent->activeInHierarchy());
   const bool wasRoot = parent_ == nullptr;
-  Detach();
+  if (parent_) LeaveParent();
   parent_ = parent;
-  NoteActivationChanged();
+  // A move that leaves this object shown as it was (a card from the hand to a pile, a dragged
+  // card to the root again at every move) leaves every answer of activeInHierarchy standing,
+  // its own and those under it; counting it as a change would have them all asked again.
+  if (willBeActive != wasActive) NoteActivationChanged();
   if (engine_) engine_->NoteParentChanged(wasRoot != (parent == nullptr));
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
@@ -189,6 +197,9 @@ void SceneObject::DontDestroyOnLoad() {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  // Counted even when it changes nothing yet: what was found among enabled components is
+  // looked for again.
+  SceneObject::NoteUpdateEligibilityChanged();
   if (!object_ || !object_->live_ || !object_->activeInHierarchy() || destroyed_) return;
   if (object_->engine_) object_->engine_->NoteActivity();
   if (enabled) {

@@ -40,6 +40,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // Counts of changes of what is shown (activation, parents) and of what else decides whether
+  // a component is updated (objects coming and going, components starting, enabled or
+  // disabled): what was found among the objects shown and enabled holds while both stay.
+  static uint64_t ActivationChanges() { return activationChanges_; }
+  static uint64_t EligibilityChanges() { return eligibilityChanges_; }
   // Hiding disables the components of this object and its children; showing enables them.
   void SetActive(bool active);
 
@@ -130,6 +135,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void Wake(Component& component);
   void RunActivation(bool becameActive);
   void Detach();
+  // Off the parent's children, without counting it as a change of what is shown.
+  void LeaveParent();
   // Whether any object is shown or hidden, or moved in the hierarchy, changes the answers of
   // activeInHierarchy (asked for every updater of every frame): a count of such changes tells
   // whether the answer kept holds.

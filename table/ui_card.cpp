@@ -1,6 +1,7 @@
 #include "table/ui_card.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/fenzo_game.h"
@@ -35,16 +36,22 @@ void UICard::PrepareCard(CardPtr card, const CardsData& cardsData) {
   _card = std::move(card);
   const CardsData::CardAssets& art = cardsData.cardAssets();
   const platform::Color tint = art.GetColor(_card->cardColor());
-  auto paint = [&](platform::ui::Image& image, const std::string& picture) {
-    image.SetSprite(picture.empty() ? platform::ui::SpriteRef()
-                                    : platform::ui::LoadSprite(picture));
+  auto picture = [](const std::string& name) {
+    return name.empty() ? platform::ui::SpriteRef() : platform::ui::LoadSprite(name);
+  };
+  auto paint = [&](platform::ui::Image& image, const platform::ui::SpriteRef& sprite) {
+    image.SetSprite(sprite);
     image.SetColor(tint);
   };
-  const std::string& symbol = art.GetSprite(_card->cardShape());
+  // Looked up once for all of the card's symbols (a match prepares sixty cards), and only
+  // when it has one.
+  std::optional<platform::ui::SpriteRef> symbol;
   for (auto& image : _sprites) {
-    if (image) paint(*image, symbol);
+    if (!image) continue;
+    if (!symbol) symbol = picture(art.GetSprite(_card->cardShape()));
+    paint(*image, *symbol);
   }
-  if (auto* mark = _colorMark.get()) paint(*mark, art.GetColorMark(_card->cardColor()));
+  if (auto* mark = _colorMark.get()) paint(*mark, picture(art.GetColorMark(_card->cardColor())));
 }
 
 void UICard::SetPosition(glm::vec2 pos) {

@@ -64,6 +64,50 @@ TEST(EngineBookkeeping, TheRootListFollowsObjectsToAndFromTheRoot) {
   EXPECT_EQ(engine.Find("A/B"), &b);
 }
 
+TEST(EngineBookkeeping, ParentingUnderTheSameParentAgainMakesTheLastChildAndMovesNothing) {
+  Engine engine;
+  SceneObject& parent = engine.CreateObject("P");
+  parent.transform().localPosition = {10.0f, 20.0f, 0.0f};
+  SceneObject& a = engine.CreateObject("A", &parent);
+  engine.CreateObject("B", &parent);
+  a.transform().localPosition = {1.0f, 2.0f, 0.0f};
+  const glm::vec3 world = a.transform().position();
+  for (bool worldPositionStays : {true, false}) {
+    a.SetParent(&parent, worldPositionStays);
+    EXPECT_EQ(Names(parent.children()), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(a.transform().position(), world);
+    EXPECT_TRUE(a.activeInHierarchy());
+    parent.children().front()->SetAsLastSibling();  // A first again
+  }
+  EXPECT_EQ(engine.Find("P/A"), &a);
+}
+
+TEST(EngineBookkeeping, AMoveBetweenShownAndHiddenParentsIsSeenUnderTheMovedObject) {
+  Engine engine;
+  SceneObject& shown = engine.CreateObject("Shown");
+  SceneObject& alsoShown = engine.CreateObject("AlsoShown");
+  SceneObject& hidden = engine.CreateObject("Hidden");
+  hidden.SetActive(false);
+  SceneObject& moved = engine.CreateObject("Moved", &shown);
+  SceneObject& child = engine.CreateObject("Child", &moved);
+  child.AddComponent<Recorder>();
+  auto updatedInAFrame = [&] {
+    gUpdated.clear();
+    engine.RunFrame();
+    return gUpdated == std::vector<std::string>{"Child"};
+  };
+  EXPECT_TRUE(updatedInAFrame());
+  moved.SetParent(&alsoShown);  // shown as before
+  EXPECT_TRUE(child.activeInHierarchy());
+  EXPECT_TRUE(updatedInAFrame());
+  moved.SetParent(&hidden);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_FALSE(updatedInAFrame());
+  moved.SetParent(&shown);
+  EXPECT_TRUE(child.activeInHierarchy());
+  EXPECT_TRUE(updatedInAFrame());
+}
+
 class Late : public platform::Component {
  public:
   static void DeclareFields(platform::Fields<Late>& f) { f.Add("count", &Late::count); }

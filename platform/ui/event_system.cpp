@@ -109,7 +109,6 @@ void EventSystem::Move(int64_t id, glm::vec2 position) {
   if (!data.dragging) {
     glm::vec2 travel = position - data.pressPosition;
     if (glm::dot(travel, travel) < dragThreshold_ * dragThreshold_) return;
-    Hit(data, position);
     Deliver<IBeginDragHandler>(data.pointerDrag, [&](auto& h) { h.OnBeginDrag(data); });
     data.dragging = true;
     data.eligibleForClick = false;
@@ -118,9 +117,10 @@ void EventSystem::Move(int64_t id, glm::vec2 position) {
       Deliver<IPointerUpHandler>(data.pointerPress, [&](auto& h) { h.OnPointerUp(data); });
       data.pointerPress = {};
     }
-  } else {
-    Hit(data, position);
   }
+  // No raycast here: a drag goes to the object it began on, and the camera it reads is that of
+  // the canvas pressed. Moves are most of a drag's events, and a raycast each would be most of
+  // their cost.
   Deliver<IDragHandler>(data.pointerDrag, [&](auto& h) { h.OnDrag(data); });
 }
 

@@ -41,7 +41,7 @@ class EventSystem {
   void Press(int64_t id, glm::vec2 position);
   void Move(int64_t id, glm::vec2 position);
   void Release(int64_t id, glm::vec2 position);
-  // Raycasts at `position` and records the object under the pointer.
+  // Raycasts at `position` (a press or a release) and records the object under the pointer.
   SceneObject* Hit(PointerEventData& data, glm::vec2 position);
 
   Engine& engine_;

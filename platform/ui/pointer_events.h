@@ -26,15 +26,17 @@ namespace platform::ui {
 class UiCamera;
 
 struct PointerEventData {
-  int64_t pointerId = 0;                   // -1 the mouse, else the finger's number
-  glm::vec2 position{0.0f};                // screen pixels, origin at the bottom left, y up
-  glm::vec2 pressPosition{0.0f};           // where the press began
-  glm::vec2 delta{0.0f};                   // movement since the previous event of this pointer
-  Ref<SceneObject> pointerPress;           // the object that took the press
-  Ref<SceneObject> pointerDrag;            // the object being dragged (or that would be)
-  Ref<SceneObject> pointerClick;           // the object that takes a click of this press
-  Ref<SceneObject> pointerCurrentRaycast;  // the topmost object under the pointer now
-  Ref<UiCamera> eventCamera;               // of the canvas last hit (none: the screen itself)
+  int64_t pointerId = 0;          // -1 the mouse, else the finger's number
+  glm::vec2 position{0.0f};       // screen pixels, origin at the bottom left, y up
+  glm::vec2 pressPosition{0.0f};  // where the press began
+  glm::vec2 delta{0.0f};          // movement since the previous event of this pointer
+  Ref<SceneObject> pointerPress;  // the object that took the press
+  Ref<SceneObject> pointerDrag;   // the object being dragged (or that would be)
+  Ref<SceneObject> pointerClick;  // the object that takes a click of this press
+  // What the press and the release found under the pointer (moves do not look): the topmost
+  // object, and the camera of the canvas last hit (none: the screen itself).
+  Ref<SceneObject> pointerCurrentRaycast;
+  Ref<UiCamera> eventCamera;
   bool dragging = false;
   bool eligibleForClick = false;
 };

@@ -79,8 +79,14 @@ double UiSystem::StillSeconds(double elapsed) const {
 }
 
 void UiSystem::FitCanvases() {
+  const std::array<uint64_t, 3> at{engine_.RootsVersion(), SceneObject::ActivationChanges(),
+                                   SceneObject::EligibilityChanges()};
+  if (at != fittedAt_) {
+    fitted_ = rootCanvases_.Current(engine_);
+    fittedAt_ = at;
+  }
   glm::vec2 pixels(screen::Current().pixels);
-  for (Canvas* canvas : rootCanvases_.Current(engine_)) canvas->Fit(pixels);
+  for (Canvas* canvas : fitted_) canvas->Fit(pixels);
 }
 
 void UiSystem::RunInput() {

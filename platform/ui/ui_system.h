@@ -10,8 +10,10 @@
 // and longer when nothing is due sooner (no tween, wait, sequence step or busy component): a
 // still screen sleeps until input, a window event or the next thing due.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui/event_system.h"
@@ -56,6 +58,10 @@ class UiSystem {
   EventSystem events_;
   std::unique_ptr<video::Display> display_;
   RootCanvasList rootCanvases_;
+  // The canvases FitCanvases fits, found again only when root objects, what is shown or what
+  // is enabled may have changed (the order of drawing is no matter to a fit).
+  std::vector<Canvas*> fitted_;
+  std::array<uint64_t, 3> fittedAt_{~0ull, ~0ull, ~0ull};
   uint64_t frameStartTicks_ = 0;
   UiSystem* previous_ = nullptr;
 };
