@@ -9,6 +9,7 @@
 
 #include "platform/assets.h"
 #include "platform/game_files.h"
+#include "platform/ui/sprite.h"
 
 namespace platform {
 
@@ -476,6 +477,8 @@ void LookAtNamedFiles(const nlohmann::json& value, int depth) {
     const std::string& name = value.get_ref<const std::string&>();
     auto kind = game_files::KindOf(name);
     if (!kind || !game_files::Problem(name, *kind).empty()) return;
+    // Its size is read when the scene is wired: read here, it is ready then.
+    if (*kind == game_files::Kind::Picture) ui::PreloadSprite(name);
     if (*kind != game_files::Kind::Data || depth > 0) return;
     if (auto bytes = assets::Read(name)) {
       LookAtNamedFiles(nlohmann::json::parse(*bytes, nullptr, false), depth + 1);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/assets.h"
@@ -46,16 +47,45 @@ SpriteRef StandInFor(const std::string& name) {
   return MakeSprite(name, game_files::StandInPicture());
 }
 
+// Failures are remembered too: a picture that cannot be used is tried once per run, not once per
+// card that shows it. Keyed by where the file came from, as the scene's assets are.
+struct LoadedSprites {
+  std::mutex mutex;
+  std::map<std::string, SpriteRef, std::less<>> byKey;
+};
+
+LoadedSprites& Loaded() {
+  static LoadedSprites loaded;
+  return loaded;
+}
+
 }  // namespace
 
-SpriteRef LoadSprite(const std::string& name) {
-  // Failures are remembered too: a picture that cannot be used is tried once per run, not once
-  // per card that shows it.
-  // Keyed by where the file came from, as the scene's assets are.
-  static std::map<std::string, SpriteRef, std::less<>> loaded;
+void PreloadSprite(const std::string& name) {
   const std::string key = assets::Root() + name;
-  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
-  SpriteRef& sprite = loaded[key];
+  LoadedSprites& loaded = Loaded();
+  {
+    std::lock_guard lock(loaded.mutex);
+    if (loaded.byKey.contains(key)) return;
+  }
+  auto bytes = assets::Read(name);
+  if (!bytes) return;
+  SpriteRef sprite;
+  try {
+    sprite = MakeSprite(name, std::move(*bytes));
+  } catch (const std::exception&) {
+    return;
+  }
+  std::lock_guard lock(loaded.mutex);
+  loaded.byKey.emplace(key, std::move(sprite));
+}
+
+SpriteRef LoadSprite(const std::string& name) {
+  const std::string key = assets::Root() + name;
+  LoadedSprites& loaded = Loaded();
+  std::lock_guard lock(loaded.mutex);
+  if (auto it = loaded.byKey.find(key); it != loaded.byKey.end()) return it->second;
+  SpriteRef& sprite = loaded.byKey[key];
   auto bytes = assets::Read(name);
   if (!bytes) {
     if (!game_files::WasReported(name)) log::Write("Picture not found: " + name);

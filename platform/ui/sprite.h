@@ -36,6 +36,9 @@ SpriteRef MakeSprite(const std::string& name, std::string bytes);
 // The picture under assets/ with this name, loaded once per run; nullptr (and a log line) when
 // it cannot be read.
 SpriteRef LoadSprite(const std::string& name);
+// Loads the picture for a later LoadSprite, on any thread, when it loads cleanly; one that cannot
+// be used is left for LoadSprite to report where and when it always did.
+void PreloadSprite(const std::string& name);
 
 }  // namespace platform::ui
 
