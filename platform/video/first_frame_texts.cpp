@@ -1,9 +1,9 @@
 #include "platform/video/first_frame_texts.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
+
+#include "platform/video/raster_file_cache.h"
 
 namespace platform::video {
 namespace {
@@ -108,14 +108,7 @@ FirstFrameTexts ReadFirstFrameTexts(const std::filesystem::path& folder) {
 }
 
 void WriteFirstFrameTexts(const std::filesystem::path& folder, const FirstFrameTexts& list) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const std::filesystem::path file = folder / kTextsFile;
-  std::filesystem::path temporary = file;
-  temporary += ".tmp-" + std::to_string(getpid());
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::trunc);
+  WriteWholeFile(folder / kTextsFile, std::ios::out, [&](std::ostream& out) {
     out << kTextsMagic << ' ' << list.windowWidth << ' ' << list.windowHeight << '\n';
     size_t count = 0;
     for (const KeptTextRequest& r : list.requests) {
@@ -124,11 +117,8 @@ void WriteFirstFrameTexts(const std::filesystem::path& folder, const FirstFrameT
           << r.boxWidth << ' ' << r.boxHeight << ' ' << static_cast<int>(r.overflow) << ' '
           << (r.wrap ? 1 : 0) << ' ' << r.horizontalAlign << '\n';
     }
-    out.close();
-    written = !out.fail();
-  }
-  if (written) std::filesystem::rename(temporary, file, error);
-  if (!written || error) std::filesystem::remove(temporary, error);
+    return true;
+  });
 }
 
 TextRaster TextRasterAhead::Take() {

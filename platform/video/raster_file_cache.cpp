@@ -125,33 +125,44 @@ bool RasterFileCache::Load(const RasterKey& key,
   return true;
 }
 
-void RasterFileCache::Store(const RasterKey& key, const RasterPixels& raster) {
-  if (!Usable(key) || !raster.pixels || !UsableSide(raster.width) || !UsableSide(raster.height) ||
-      raster.pitch < raster.width * 4) {
-    return;
-  }
+bool WriteWholeFile(const std::filesystem::path& file, std::ios::openmode mode,
+                    const std::function<bool(std::ostream&)>& write) {
   std::error_code error;
-  std::filesystem::create_directories(folder_, error);
-  const std::filesystem::path file = FileOf(key);
+  std::filesystem::create_directories(file.parent_path(), error);
   std::filesystem::path temporary = file;
   temporary += ".tmp-" + std::to_string(getpid());
   bool written = false;
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    FileHeader header{HeaderOf(key), raster.width, raster.height};
-    written = static_cast<bool>(out.write(reinterpret_cast<const char*>(&header), sizeof header));
-    const auto rowBytes = static_cast<std::streamsize>(raster.width) * 4;
-    for (int y = 0; y < raster.height && written; ++y) {
-      const char* row =
-          static_cast<const char*>(raster.pixels) + static_cast<ptrdiff_t>(y) * raster.pitch;
-      written = static_cast<bool>(out.write(row, rowBytes));
-    }
+    std::ofstream out(temporary, mode | std::ios::trunc);
+    written = write(out);
     out.close();
     written = written && !out.fail();
   }
   if (written) std::filesystem::rename(temporary, file, error);
   if (!written || error) {
     std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+void RasterFileCache::Store(const RasterKey& key, const RasterPixels& raster) {
+  if (!Usable(key) || !raster.pixels || !UsableSide(raster.width) || !UsableSide(raster.height) ||
+      raster.pitch < raster.width * 4) {
+    return;
+  }
+  const bool written = WriteWholeFile(FileOf(key), std::ios::binary, [&](std::ostream& out) {
+    FileHeader header{HeaderOf(key), raster.width, raster.height};
+    bool ok = static_cast<bool>(out.write(reinterpret_cast<const char*>(&header), sizeof header));
+    const auto rowBytes = static_cast<std::streamsize>(raster.width) * 4;
+    for (int y = 0; y < raster.height && ok; ++y) {
+      const char* row =
+          static_cast<const char*>(raster.pixels) + static_cast<ptrdiff_t>(y) * raster.pitch;
+      ok = static_cast<bool>(out.write(row, rowBytes));
+    }
+    return ok;
+  });
+  if (!written) {
     if (!warned_) {
       warned_ = true;
       log::Write("Picture cache cannot be written in " + folder_.string());
@@ -191,14 +202,7 @@ FirstFrameRasters RasterFileCache::ReadFirstFrame() const {
 }
 
 void RasterFileCache::WriteFirstFrame(const FirstFrameRasters& list) {
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
-  const std::filesystem::path file = folder_ / kFirstFrameFile;
-  std::filesystem::path temporary = file;
-  temporary += ".tmp-" + std::to_string(getpid());
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::trunc);
+  WriteWholeFile(folder_ / kFirstFrameFile, std::ios::out, [&](std::ostream& out) {
     out << kFirstFrameMagic << ' ' << list.windowWidth << ' ' << list.windowHeight << '\n'
         << std::hex;
     for (const RasterKey& key : list.keys) {
@@ -206,11 +210,8 @@ void RasterFileCache::WriteFirstFrame(const FirstFrameRasters& list) {
       out << key.pictureHash << ' ' << key.width << ' ' << key.height << ' '
           << (key.halfTurn ? 1 : 0) << ' ' << key.tint << ' ' << key.pixelFormat << '\n';
     }
-    out.close();
-    written = !out.fail();
-  }
-  if (written) std::filesystem::rename(temporary, file, error);
-  if (!written || error) std::filesystem::remove(temporary, error);
+    return true;
+  });
 }
 
 void RasterFileCache::TrimToBudget() {

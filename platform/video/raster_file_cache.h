@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct RasterPixels {
 
 // A 64-bit hash of a picture's bytes (FNV-1a).
 uint64_t HashPictureBytes(std::string_view bytes);
+
+// Writes `file` whole or not at all (into a file of its own beside it, renamed over it once
+// `write` succeeded), making its folder first; false when it could not be written.
+bool WriteWholeFile(const std::filesystem::path& file, std::ios::openmode mode,
+                    const std::function<bool(std::ostream&)>& write);
 
 class RasterFileCache {
  public:

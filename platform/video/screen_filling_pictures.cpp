@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/color.h"
+
 namespace platform::video {
 namespace {
 
@@ -43,7 +45,7 @@ bool Untinted(const json& fields) {
   const auto color = fields.find("color");
   if (color == fields.end()) return true;
   const std::string text = color->is_object() ? color->value("color", "") : "";
-  return text == "#ffffff" || text == "#ffffffff" || text == "#FFFFFF" || text == "#FFFFFFFF";
+  return ParseHexColor(text) == Color{};  // opaque white
 }
 
 void Collect(const json& object, std::vector<std::string>& pictures) {
