@@ -92,7 +92,11 @@ int RunWindow(const CommandLine& options) {
   // a new player is asked for a profile there.
   if (PlayerPreferences::ProgressWillNotBeKept()) StoreNotice::Owe();
   if (sceneAhead.valid()) sceneAhead.wait();
-  if (!session->Load(firstScene)) return 1;
+  {
+    // A fresh launch's first screen saves several values as it wakes: one wait for the disk.
+    platform::KeyValueStore::WriteGroup oneSync(platform::PreferencesStore());
+    if (!session->Load(firstScene)) return 1;
+  }
   if (straightToMatch) Game::sceneState = Game::SceneState::GameScene;
 
   platform::Engine& engine = session->engine();

@@ -245,6 +245,21 @@ struct KeyValueStore::Impl {
   std::filesystem::path file;       // empty while the values live in memory
   std::filesystem::path meantFile;  // the file they were meant for, when they live in memory
   bool lastWriteReachedFile = false;
+  // Open write groups, and whether their transaction has begun on the file.
+  int groupDepth = 0;
+  bool groupBegun = false;
+  // The begun group's writes, kept in case its commit fails and the values must live on in
+  // memory.
+  struct GroupedWrite {
+    bool eraseFirst = false;
+    std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> entries;
+  };
+  std::vector<GroupedWrite> grouped;
+
+  ~Impl() {
+    // A store closed inside a group keeps what the group wrote.
+    if (groupBegun) sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+  }
 
   // Answers the error code; on failure the message is in `error`.
   int Prepare(std::string& error) {
@@ -296,20 +311,89 @@ struct KeyValueStore::Impl {
   }
 
   // One transaction: the erase when asked, then every entry. Rolled back whole on any failure.
+  // Inside a begun group it is a savepoint of the group's transaction instead.
   int Apply(bool eraseFirst, const std::vector<Entry>& entries, sqlite3_stmt* statement) {
     sqlite3* raw = db.get();
-    int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const bool inGroup = groupBegun;
+    int rc = sqlite3_exec(raw, inGroup ? "SAVEPOINT one_write" : "BEGIN IMMEDIATE", nullptr,
+                          nullptr, nullptr);
     if (rc == SQLITE_OK && eraseFirst) {
       StatementUse use(deleteAll.get());
       rc = sqlite3_step(deleteAll.get());
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) rc = Put(statement, entries[i]);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_exec(raw, inGroup ? "RELEASE one_write" : "COMMIT", nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(raw)) {
-      sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+      if (inGroup) {
+        sqlite3_exec(raw, "ROLLBACK TO one_write; RELEASE one_write", nullptr, nullptr, nullptr);
+      } else {
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
     }
     return rc;
+  }
+
+  void Remember(bool eraseFirst, const std::vector<Entry>& entries) {
+    GroupedWrite write{eraseFirst, {}};
+    for (const Entry& entry : entries) {
+      if (const int32_t* number = std::get_if<int32_t>(&entry.value)) {
+        write.entries.emplace_back(std::string(entry.key), *number);
+      } else {
+        write.entries.emplace_back(std::string(entry.key),
+                                   std::string(std::get<std::string_view>(entry.value)));
+      }
+    }
+    grouped.push_back(std::move(write));
+  }
+
+  // After the group's transaction was lost: its writes again, in memory.
+  void ReapplyGrouped() {
+    for (const GroupedWrite& write : grouped) {
+      std::vector<Entry> entries;
+      for (const auto& [key, value] : write.entries) {
+        if (const int32_t* number = std::get_if<int32_t>(&value)) {
+          entries.push_back({key, *number});
+        } else {
+          entries.push_back({key, std::string_view(std::get<std::string>(value))});
+        }
+      }
+      Apply(write.eraseFirst, entries, set.get());
+    }
+    grouped.clear();
+  }
+
+  // The file failed inside a begun group: nothing of it stays on the file.
+  void AbandonGroup() {
+    if (!groupBegun) return;
+    groupBegun = false;
+    if (!sqlite3_get_autocommit(db.get())) {
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+
+  void BeginGroup() { ++groupDepth; }
+
+  void EndGroup() {
+    if (groupDepth == 0 || --groupDepth > 0) return;
+    if (!groupBegun) {
+      grouped.clear();
+      return;
+    }
+    const int rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      groupBegun = false;
+      grouped.clear();
+      return;
+    }
+    const std::string error = ErrorText(db.get(), rc);
+    AbandonGroup();
+    lastWriteReachedFile = false;
+    MoveToMemory("could not save the values written together: " + error);
+    if (db) ReapplyGrouped();
+    grouped.clear();
   }
 
   // Copies what the file holds into memory and goes on there for the rest of the run; the file
@@ -347,8 +431,14 @@ struct KeyValueStore::Impl {
       lastWriteReachedFile = !file.empty();
       return lastWriteReachedFile;
     }
+    if (groupDepth > 0 && !groupBegun && !file.empty()) {
+      // When the group's transaction cannot begin, each write goes alone as outside a group.
+      groupBegun =
+          sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     const int rc = Apply(eraseFirst, entries, set.get());
     if (rc == SQLITE_OK) {
+      if (groupBegun) Remember(eraseFirst, entries);
       lastWriteReachedFile = !file.empty();
       return lastWriteReachedFile;
     }
@@ -360,8 +450,12 @@ struct KeyValueStore::Impl {
       log::Format("Preferences store could not save {0}: {1}", what, error);
       return false;
     }
+    AbandonGroup();
     MoveToMemory("could not save " + std::string(what) + ": " + error);
-    if (db) Apply(eraseFirst, entries, set.get());
+    if (db) {
+      ReapplyGrouped();
+      Apply(eraseFirst, entries, set.get());
+    }
     return false;
   }
 
@@ -793,6 +887,14 @@ bool KeyValueStore::SetAll(const std::vector<Entry>& entries) {
 
 bool KeyValueStore::DeleteAllThenSetAll(const std::vector<Entry>& entries) {
   return impl_->Write(true, entries, "the erase of every key with " + KeysOf(entries));
+}
+
+KeyValueStore::WriteGroup::WriteGroup(KeyValueStore& store) : impl_(store.impl_.get()) {
+  impl_->BeginGroup();
+}
+
+KeyValueStore::WriteGroup::~WriteGroup() {
+  impl_->EndGroup();
 }
 
 bool KeyValueStore::LastWriteReachedFile() const {

@@ -31,6 +31,8 @@ KeyValueStore& PreferencesStore();
 
 class KeyValueStore {
  public:
+  struct Impl;  // opaque: the SQLite side stays inside the platform layer
+
   // Opens the store kept in `file`, creating the file and its folder when missing.
   static KeyValueStore Open(const std::filesystem::path& file);
   // A store that forgets everything when it is closed.
@@ -58,6 +60,24 @@ class KeyValueStore {
   // Removes every key and writes `entries`, all in one transaction.
   bool DeleteAllThenSetAll(const std::vector<Entry>& entries);
 
+  // Writes made while a group is open share one transaction, synced once when the last open
+  // group closes: the values a fresh launch saves from several screens in one frame then wait
+  // for the disk once, not once each (on a phone's flash each wait is long). Until the group
+  // closes they read back but are not yet durable, and a crash keeps all of them or none. Each
+  // write answers whether it reached the file's open transaction; when the closing commit
+  // fails the store goes on in memory with every value, as after any failed write. The store
+  // must outlive the group.
+  class WriteGroup {
+   public:
+    explicit WriteGroup(KeyValueStore& store);
+    ~WriteGroup();
+    WriteGroup(const WriteGroup&) = delete;
+    WriteGroup& operator=(const WriteGroup&) = delete;
+
+   private:
+    Impl* impl_;
+  };
+
   // Whether the last write (of any kind above) reached the file; false in memory.
   bool LastWriteReachedFile() const;
   // True when the values were meant for a file but live in memory for this run (the file could
@@ -72,8 +92,6 @@ class KeyValueStore {
   // The file the values live in; empty while they live in memory.
   const std::filesystem::path& File() const;
   bool IsInMemory() const { return File().empty(); }
-
-  struct Impl;  // opaque: the SQLite side stays inside the platform layer
 
  private:
   explicit KeyValueStore(std::unique_ptr<Impl> impl);

@@ -398,6 +398,81 @@ TEST_F(KeyValueStoreTest, SavingWhatIsAlreadyStoredNeedsNoWrite) {
   }
 }
 
+// Writes in a group wait for the disk once, when the outermost group closes; until then they
+// read back, and afterwards they are all on the file.
+TEST_F(KeyValueStoreTest, WritesInAGroupAreSyncedOnceWhenTheGroupCloses) {
+  test_support::FaultyFiles files;
+  {
+    KeyValueStore store = KeyValueStore::Open(file);
+    ASSERT_TRUE(store.SetInt("kept", 1));
+    {
+      KeyValueStore::WriteGroup group(store);
+      files.Arm({.sync = SQLITE_IOERR_FSYNC});  // any sync inside the group would fail
+      EXPECT_TRUE(store.SetInt("n", 5));
+      {
+        KeyValueStore::WriteGroup inner(store);
+        EXPECT_TRUE(store.SetAll({{"s", std::string_view("Ann")}, {"kept", 2}}));
+      }
+      EXPECT_TRUE(store.SetString("t", "Bob"));
+      EXPECT_EQ(files.Injected(), 0);
+      EXPECT_EQ(store.GetInt("kept", 0), 2);
+      EXPECT_EQ(store.GetString("s", ""), "Ann");
+      files.Disarm();
+    }
+    EXPECT_FALSE(store.WillForgetThisRun());
+  }
+  KeyValueStore reopened = KeyValueStore::Open(file);
+  EXPECT_EQ(reopened.GetInt("n", 0), 5);
+  EXPECT_EQ(reopened.GetString("s", ""), "Ann");
+  EXPECT_EQ(reopened.GetString("t", ""), "Bob");
+  EXPECT_EQ(reopened.GetInt("kept", 0), 2);
+}
+
+// A group that cannot reach the file leaves all of the group or none of it there (a write
+// whose sync failed may still have landed, as outside a group), and the run goes on in memory
+// with every value written, saying so once.
+TEST_F(KeyValueStoreTest, AGroupThatCannotReachTheFileLandsWholeOrNotAndGoesOnInMemory) {
+  struct Case {
+    const char* name;
+    test_support::Faults faults;
+    bool mayHaveLanded;
+  };
+  const Case cases[] = {{"sync fails", {.sync = SQLITE_IOERR_FSYNC}, true},
+                        {"disk full", {.write = SQLITE_FULL}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    test_support::FaultyFiles files;
+    {
+      KeyValueStore store = KeyValueStore::Open(file);
+      ASSERT_TRUE(store.SetInt("kept", 1));
+      platform::log::Capture capture;
+      {
+        KeyValueStore::WriteGroup group(store);
+        store.SetInt("kept", 2);
+        store.SetString("name", "Ann");
+        files.Arm(c.faults);
+        store.SetInt("wins", 3);
+      }
+      files.Disarm();
+      EXPECT_TRUE(store.WillForgetThisRun());
+      EXPECT_EQ(store.GetInt("kept", 0), 2);
+      EXPECT_EQ(store.GetString("name", ""), "Ann");
+      EXPECT_EQ(store.GetInt("wins", 0), 3);
+      EXPECT_EQ(capture.Lines().size(), 1u) << ::testing::PrintToString(capture.Lines());
+      EXPECT_TRUE(HasLineContaining(capture, "kept in memory for this run"));
+    }
+    KeyValueStore next = KeyValueStore::Open(file);
+    const bool landed = next.GetInt("kept", 0) == 2;
+    if (!c.mayHaveLanded) {
+      EXPECT_FALSE(landed);
+    }
+    EXPECT_EQ(next.GetInt("kept", 0), landed ? 2 : 1);
+    EXPECT_EQ(next.HasKey("name"), landed);
+    EXPECT_EQ(next.HasKey("wins"), landed);
+  }
+}
+
 struct PassingFault {
   const char* name;
   test_support::Faults faults;
