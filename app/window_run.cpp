@@ -20,6 +20,7 @@
 #include "platform/run_ahead.h"
 #include "platform/scene_loader.h"
 #include "platform/storage.h"
+#include "platform/video/compose_cache.h"
 #include "platform/video/display.h"
 
 namespace Fenzo {
@@ -48,6 +49,8 @@ int RunWindow(const CommandLine& options) {
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
+  // Before any thread starts: it sets an environment variable.
+  platform::video::KeepComposeTableCache(platform::PreferenceFolder());
   auto elapsedMs = [&] {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
