@@ -4,7 +4,6 @@
 #include "platform/video/first_frame_texts.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/text_label.h"
 #include "platform/video/font_cache.h"
+#include "platform/video/font_library.h"
 #include "platform/video/text_cache.h"
 #include "support/scratch_dir.h"
 
@@ -72,7 +72,7 @@ TEST(FirstFrameTextsTest, AnythingElseInItsPlaceReadsAsNoList) {
 class TextsAheadTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(TTF_Init(), 0);
+    ASSERT_NE(platform::video::LoadFonts(), nullptr);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface_, nullptr);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -86,7 +86,6 @@ class TextsAheadTest : public testing::Test {
   void TearDown() override {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
-    TTF_Quit();
   }
   // As the display asks: the label's box in its units, at twice its size on screen.
   const platform::video::CachedText& Draw(platform::video::TextCache& cache) {

@@ -1,7 +1,6 @@
 #include "platform/video/display.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "platform/video/clip_cache.h"
 #include "platform/video/draw_list.h"
 #include "platform/video/font_cache.h"
+#include "platform/video/font_library.h"
 #include "platform/video/gl_kind.h"
 #include "platform/video/gl_verdict.h"
 #include "platform/video/image_library.h"
@@ -120,7 +120,6 @@ struct Display::Impl {
     fonts.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    if (ttfStarted) TTF_Quit();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     KeepLateGlAnswer();
   }
@@ -141,7 +140,6 @@ struct Display::Impl {
 
   bool videoStarted = false;
   bool offscreen = false;
-  bool ttfStarted = false;
   bool software = false;
   bool vsync = false;
   bool vsyncAsked = false;
@@ -159,6 +157,7 @@ struct Display::Impl {
   glm::ivec2 askedSize{0};
   std::future<FirstFramePrefetch> prefetch;
   std::future<void> imagesAhead;  // the picture library, loading meanwhile
+  std::future<void> fontsAhead;   // the font library, loading meanwhile
   FirstFrameRasters firstFrameRead;
   std::optional<FirstFrameRasters> firstFrameToWrite;
   FirstFrameTexts firstTextsRead;
@@ -450,13 +449,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   // An input method's composition arrives whole, however long (else cut at 32 bytes).
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   impl->askedSize = options.size;
-  // The font library needs no display: started first, so that the last start's first texts can
-  // be laid out while the window opens.
-  if (TTF_Init() != 0) {
-    log::Write(std::string("No text drawing: ") + TTF_GetError());
-    return nullptr;
-  }
-  impl->ttfStarted = true;
+  // The font library needs no display: loaded first, on another thread, so that the last
+  // start's first texts can be laid out while the window opens.
+  impl->fontsAhead = LoadFontsAhead();
   if (!options.rasterCacheFolder.empty()) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
@@ -487,6 +482,10 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   input::StopTextInput();
   if (!impl->CreateRenderer(options)) {
     log::Write(std::string("No window: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!LoadFonts()) {
+    log::Write(std::string("No text drawing: ") + SDL_GetError());
     return nullptr;
   }
   impl->fonts = std::make_unique<FontCache>();

@@ -6,6 +6,7 @@
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/text_label.h"
+#include "platform/video/font_library.h"
 
 namespace platform::video {
 namespace {
@@ -20,7 +21,7 @@ std::mutex& FacesMutex() {
 
 FontCache::~FontCache() {
   std::lock_guard lock(FacesMutex());
-  for (auto& [asset, open] : fonts_) TTF_CloseFont(open.font);
+  for (auto& [asset, open] : fonts_) Fonts().CloseFont(open.font);
 }
 
 void FontCache::Adopt(FontCache& other) {
@@ -36,6 +37,12 @@ void FontCache::Adopt(FontCache& other) {
 
 TTF_Font* FontCache::OpenAt(const std::string& asset, int pixelSize) {
   if (unusable_.count(asset)) return nullptr;
+  const FontLibrary* library = LoadFonts();
+  if (!library) {
+    log::Write("Font " + asset + " cannot be used: " + SDL_GetError());
+    unusable_[asset] = true;
+    return nullptr;
+  }
   // Read through a stream as glyphs are wanted: a face needs a few of the file's tables, not
   // the whole file in memory.
   SDL_RWops* stream = assets::OpenStream(asset);
@@ -49,14 +56,14 @@ TTF_Font* FontCache::OpenAt(const std::string& asset, int pixelSize) {
   TTF_Font* font = nullptr;
   {
     std::lock_guard lock(FacesMutex());
-    font = TTF_OpenFontRW(stream, 1, pixelSize);
+    font = library->OpenFontRW(stream, 1, pixelSize);
   }
   if (!font) {
     log::Write("Font " + asset + " cannot be used: " + SDL_GetError());
     unusable_[asset] = true;
     return nullptr;
   }
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  library->SetFontHinting(font, TTF_HINTING_LIGHT);
   return font;
 }
 
@@ -65,9 +72,9 @@ TTF_Font* FontCache::Get(const std::string& asset, int pixelSize) {
   if (auto it = fonts_.find(asset); it != fonts_.end()) {
     Open& open = it->second;
     if (open.pixelSize != pixelSize) {
-      if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+      if (Fonts().SetFontSize(open.font, pixelSize) != 0) {
         log::Write("Font " + asset + " cannot be set to " + std::to_string(pixelSize) +
-                   " pixels: " + TTF_GetError());
+                   " pixels: " + SDL_GetError());
         return nullptr;
       }
       open.pixelSize = pixelSize;

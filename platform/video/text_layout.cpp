@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/unicode.h"
+#include "platform/video/font_library.h"
 
 namespace platform::video {
 namespace {
@@ -143,8 +144,8 @@ struct Line {
 };
 
 void Shape(TTF_Font* font, const Run& run) {
-  TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(font, run.script.c_str());
+  Fonts().SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  Fonts().SetFontScriptName(font, run.script.c_str());
 }
 
 int Measure(TTF_Font* font, const Run& run) {
@@ -152,7 +153,7 @@ int Measure(TTF_Font* font, const Run& run) {
   Shape(font, run);
   int width = 0;
   int height = 0;
-  if (TTF_SizeUTF8(font, run.utf8.c_str(), &width, &height) != 0) return 0;
+  if (Fonts().SizeUTF8(font, run.utf8.c_str(), &width, &height) != 0) return 0;
   return width;
 }
 
@@ -311,7 +312,7 @@ struct Layout {
 
 Layout LayOut(TTF_Font* font, TextView text, const TextRequest& request, bool bounded) {
   Layout layout;
-  layout.lineSkip = std::max(TTF_FontLineSkip(font), 1);
+  layout.lineSkip = std::max(Fonts().FontLineSkip(font), 1);
   if (!request.wrap) {
     Line line = LayOutLine(font, text);
     if (bounded || line.width > request.boxWidth) {
@@ -358,7 +359,7 @@ void DrawRun(TTF_Font* font, const Run& run, SDL_Surface* target, int x, int y) 
   if (run.utf8.empty()) return;
   Shape(font, run);
   SDL_Surface* glyphs =
-      TTF_RenderUTF8_Blended(font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+      Fonts().RenderUTF8_Blended(font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
   if (!glyphs) return;
   SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
                           ? glyphs
@@ -366,7 +367,7 @@ void DrawRun(TTF_Font* font, const Run& run, SDL_Surface* target, int x, int y) 
   if (argb) {
     // Marks stacked above the font's ascent make the glyphs taller than a line; the extra rows
     // are at the top, so the baseline stays on the line's and what rises above it is cut.
-    y -= std::max(argb->h - TTF_FontHeight(font), 0);
+    y -= std::max(argb->h - Fonts().FontHeight(font), 0);
     for (int row = 0; row < argb->h; ++row) {
       int ty = y + row;
       if (ty < 0 || ty >= target->h) continue;
@@ -388,7 +389,7 @@ void DrawRun(TTF_Font* font, const Run& run, SDL_Surface* target, int x, int y) 
 
 SDL_Surface* Draw(TTF_Font* font, const Layout& layout, int horizontalAlign) {
   int width = layout.width();
-  int height = std::max(layout.height, TTF_FontHeight(font));
+  int height = std::max(layout.height, Fonts().FontHeight(font));
   if (width <= 0 || height <= 0) return nullptr;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -489,7 +490,7 @@ CaretStops MeasureCaretStops(FontCache& fonts, const std::string& fontName, int 
   CaretStops stops;
   TTF_Font* font = fonts.Get(fontName, std::max(pixelSize, 1));
   if (!font) return stops;
-  stops.height = TTF_FontHeight(font);
+  stops.height = Fonts().FontHeight(font);
   // The graphemes of the UTF-16 form are those of the UTF-8: their indices agree.
   Text text;
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());

@@ -1,17 +1,17 @@
 #include "platform/video/text_measure.h"
 
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include "platform/log.h"
+#include "platform/video/font_library.h"
 
 namespace platform::video {
 
 CaretStops MeasureLine(const std::string& font, int pixelSize, std::string_view utf8) {
-  // Opened once and kept for the process: the font library counts its users, so the display
-  // opening and closing its own never pulls it from under these fonts.
+  // Opened once and kept for the process, as the font library is.
   static FontCache* fonts = [] {
-    if (TTF_Init() != 0) {
-      log::Write(std::string("No text measuring: ") + TTF_GetError());
+    if (!LoadFonts()) {
+      log::Write(std::string("No text measuring: ") + SDL_GetError());
       return static_cast<FontCache*>(nullptr);
     }
     return new FontCache();
