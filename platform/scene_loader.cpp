@@ -375,6 +375,7 @@ class Builder final : public SceneWiring {
 
   SceneObject* BuildObject(const ObjectPlan& plan, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(plan.name);
+    object->Reserve(plan.components.size(), plan.children.size());
     objects_.push_back(object);
     if (parent) object->SetParent(parent, false);
     // In the order of the scene's keys, as they were read.
