@@ -1,5 +1,6 @@
 #include "core/deck.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/random.h"
@@ -7,15 +8,20 @@
 namespace Fenzo {
 
 Deck::Deck(const CardsData& data) {
-  _cards.reserve(data.cardsData().size());
+  // The whole catalogue in one allocation rather than one per card (a deck is made for every
+  // match): each card keeps the block alive.
+  auto block = std::make_shared<std::vector<Card>>();
+  block->reserve(data.cardsData().size());
   for (const auto& entry : data.cardsData()) {
-    _cards.push_back(
-        std::make_shared<Card>(entry.cardShape(), entry.cardRank(), entry.cardColor()));
+    block->emplace_back(entry.cardShape(), entry.cardRank(), entry.cardColor());
   }
+  _cards.reserve(block->size());
+  for (Card& card : *block) _cards.push_back(CardPtr(block, &card));
 }
 
 CardList Deck::GetRandomCards(int count) {
   CardList result;
+  result.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     if (_cards.empty()) throw std::out_of_range("the deck has no card left to deal");
     int index = platform::random::Range(0, static_cast<int>(_cards.size()));

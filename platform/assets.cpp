@@ -76,7 +76,7 @@ void SetRoot(std::string root) {
   OverrideRoot() = std::move(root);
 }
 
-std::string Root() {
+const std::string& Root() {
   static const std::string defaultRoot =
       EnvironmentRoot().empty() ? DefaultRoot() : EnvironmentRoot();
   return OverrideRoot().empty() ? defaultRoot : OverrideRoot();

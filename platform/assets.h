@@ -28,7 +28,7 @@ std::optional<std::string> ReadPart(const std::string& relativePath, int64_t off
 // variable FENZO_ASSETS, when set, names a folder that holds every game file and is used instead
 // of all the others (runs of the program over a changed copy of the files).
 void SetRoot(std::string root);
-std::string Root();
+const std::string& Root();
 
 // Another folder searched before the root: assets the build generates (fonts copied from the
 // system, for one). The build's generated folder is searched from the start.

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
@@ -100,6 +101,16 @@ const char* KindName(const nlohmann::json& value);
 [[noreturn]] void WrongKind(const char* expected, const nlohmann::json& value);
 std::string ReferencePath(const nlohmann::json& value);
 Color ParseColor(const nlohmann::json& value);
+// For values that ask nothing of the scene being wired.
+const SceneWiring& NoWiring();
+std::string AssetName(const nlohmann::json& value);
+
+// A codec with Prepare and Apply lets a recipe read the text once (Prepare: what Read would
+// take from it) and wire each copy from that (Apply), as Read would.
+template <typename M>
+concept Preparable = requires(const nlohmann::json& v) {
+  FieldCodec<M>::Apply(FieldCodec<M>::Prepare(v), NoWiring(), std::declval<M&>());
+};
 }  // namespace detail
 
 template <>
@@ -166,7 +177,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<Ref<SceneObject>> {
   static void Read(const nlohmann::json& v, const SceneWiring& wiring, Ref<SceneObject>& out) {
-    std::string path = detail::ReferencePath(v);
+    Apply(Prepare(v), wiring, out);
+  }
+  static std::string Prepare(const nlohmann::json& v) { return detail::ReferencePath(v); }
+  static void Apply(const std::string& path, const SceneWiring& wiring, Ref<SceneObject>& out) {
     SceneObject* target = wiring.ResolveObject(path);
     if (!target) throw FieldError("unresolved reference '" + path + "'");
     out = Ref<SceneObject>(target->shared_from_this());
@@ -175,7 +189,10 @@ struct FieldCodec<Ref<SceneObject>> {
 template <typename T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void Read(const nlohmann::json& v, const SceneWiring& wiring, Ref<T>& out) {
-    std::string path = detail::ReferencePath(v);
+    Apply(Prepare(v), wiring, out);
+  }
+  static std::string Prepare(const nlohmann::json& v) { return detail::ReferencePath(v); }
+  static void Apply(const std::string& path, const SceneWiring& wiring, Ref<T>& out) {
     SceneObject* target = wiring.ResolveObject(path);
     if (!target) throw FieldError("unresolved reference '" + path + "'");
     out = target->GetComponentRef<T>();
@@ -186,10 +203,11 @@ template <typename A>
 struct FieldCodec<std::shared_ptr<const A>> {
   static void Read(const nlohmann::json& v, const SceneWiring& wiring,
                    std::shared_ptr<const A>& out) {
-    if (!v.is_object() || v.size() != 1 || !v.contains("asset") || !v["asset"].is_string()) {
-      detail::WrongKind("an asset {\"asset\": \"name\"}", v);
-    }
-    std::string name = v["asset"].get<std::string>();
+    Apply(Prepare(v), wiring, out);
+  }
+  static std::string Prepare(const nlohmann::json& v) { return detail::AssetName(v); }
+  static void Apply(const std::string& name, const SceneWiring& wiring,
+                    std::shared_ptr<const A>& out) {
     if (auto cached = wiring.CachedAsset(typeid(A), name)) {
       out = std::static_pointer_cast<const A>(cached);
       return;
@@ -242,17 +260,109 @@ struct FieldCodec<std::vector<X>> {
       try {
         FieldCodec<X>::Read(v[i], wiring, out[i]);
       } catch (const FieldError& e) {
-        throw FieldError("element " + std::to_string(i) + ": " + e.what());
+        throw ElementError(i, e);
       }
     }
   }
+
+  // Elements that are prepared (references): those before the first that does not fit, which
+  // is refused after them, as Read meets it.
+  template <typename P>
+  struct Prepared {
+    std::vector<P> elements;
+    std::exception_ptr refusal;
+  };
+  static auto Prepare(const nlohmann::json& v) requires detail::Preparable<X> {
+    if (!v.is_array()) detail::WrongKind("an array", v);
+    Prepared<decltype(FieldCodec<X>::Prepare(v))> prepared;
+    prepared.elements.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      try {
+        prepared.elements.push_back(FieldCodec<X>::Prepare(v[i]));
+      } catch (const FieldError& e) {
+        prepared.refusal = std::make_exception_ptr(ElementError(i, e));
+        break;
+      } catch (...) {
+        prepared.refusal = std::current_exception();
+        break;
+      }
+    }
+    return prepared;
+  }
+  template <typename P>
+  static void Apply(const Prepared<P>& prepared, const SceneWiring& wiring, std::vector<X>& out) {
+    out.clear();
+    out.resize(prepared.elements.size());
+    for (size_t i = 0; i < prepared.elements.size(); ++i) {
+      try {
+        FieldCodec<X>::Apply(prepared.elements[i], wiring, out[i]);
+      } catch (const FieldError& e) {
+        throw ElementError(i, e);
+      }
+    }
+    if (prepared.refusal) std::rethrow_exception(prepared.refusal);
+  }
+
+ private:
+  static FieldError ElementError(size_t i, const FieldError& e) {
+    return FieldError("element " + std::to_string(i) + ": " + e.what());
+  }
 };
+
+// Sets one field of one component from a value of the scene, read from the text beforehand.
+using FieldSetter = std::function<void(Component&, const SceneWiring&)>;
 
 struct FieldInfo {
   std::string name;
-  std::function<void(Component&, const nlohmann::json&, const SceneWiring&)> read;
+  // Reads a scene value once for every copy that is built with it. What does not fit the
+  // field is refused by the setter, when a copy is wired, as reading it then would.
+  std::function<FieldSetter(const nlohmann::json&)> prepare;
   bool required = false;  // a scene that leaves it out is refused
 };
+
+namespace detail {
+
+// Values that ask nothing of the scene being wired and that Read overwrites whole: converted
+// once, then copied into each component.
+template <typename M>
+struct IsPlainValue : std::bool_constant<std::is_arithmetic_v<M> || std::is_enum_v<M>> {};
+template <>
+struct IsPlainValue<std::string> : std::true_type {};
+template <>
+struct IsPlainValue<Color> : std::true_type {};
+template <glm::length_t N>
+struct IsPlainValue<glm::vec<N, float, glm::defaultp>> : std::true_type {};
+template <typename X>
+struct IsPlainValue<std::vector<X>> : IsPlainValue<X> {};
+
+template <typename T, typename M>
+FieldSetter PrepareField(M T::*member, const nlohmann::json& v) {
+  if constexpr (IsPlainValue<M>::value || Preparable<M>) {
+    try {
+      if constexpr (IsPlainValue<M>::value) {
+        M value{};
+        FieldCodec<M>::Read(v, NoWiring(), value);
+        return [member, value = std::move(value)](Component& c, const SceneWiring&) {
+          static_cast<T&>(c).*member = value;
+        };
+      } else {
+        return [member, prepared = FieldCodec<M>::Prepare(v)](Component& c, const SceneWiring& w) {
+          FieldCodec<M>::Apply(prepared, w, static_cast<T&>(c).*member);
+        };
+      }
+    } catch (...) {
+      return [refusal = std::current_exception()](Component&, const SceneWiring&) {
+        std::rethrow_exception(refusal);
+      };
+    }
+  } else {
+    return [member, v](Component& c, const SceneWiring& w) {
+      FieldCodec<M>::Read(v, w, static_cast<T&>(c).*member);
+    };
+  }
+}
+
+}  // namespace detail
 
 // An operation that scene files may bind to (buttons): without arguments, or with one whole
 // number that the scene gives.
@@ -267,10 +377,9 @@ class Fields {
  public:
   template <typename M>
   Fields& Add(std::string name, M T::*member) {
-    fields_.push_back(FieldInfo{
-        std::move(name), [member](Component& c, const nlohmann::json& v, const SceneWiring& w) {
-          FieldCodec<M>::Read(v, w, static_cast<T&>(c).*member);
-        }});
+    fields_.push_back(FieldInfo{std::move(name), [member](const nlohmann::json& v) {
+                                  return detail::PrepareField<T, M>(member, v);
+                                }});
     return *this;
   }
   // Offers `method` to scene files under `name` (see Action).

@@ -50,6 +50,36 @@ std::string ReferencePath(const nlohmann::json& value) {
   WrongKind("a reference {\"ref\": \"path\"}", value);
 }
 
+std::string AssetName(const nlohmann::json& value) {
+  if (value.is_object() && value.size() == 1) {
+    auto asset = value.find("asset");
+    if (asset != value.end() && asset->is_string()) return asset->get<std::string>();
+  }
+  WrongKind("an asset {\"asset\": \"name\"}", value);
+}
+
+const SceneWiring& NoWiring() {
+  // Vectors and the other plain values need no wiring: a stand-in serves their codecs.
+  class None final : public SceneWiring {
+   public:
+    SceneObject* ResolveObject(const std::string&) const override { return nullptr; }
+    std::shared_ptr<const void> CachedAsset(std::type_index, const std::string&) const override {
+      return nullptr;
+    }
+    void CacheAsset(std::type_index, const std::string&,
+                    std::shared_ptr<const void>) const override {}
+    std::string ReadAsset(const std::string& name) const override {
+      throw FieldError("asset '" + name + "' cannot be read");
+    }
+    std::function<void()> ResolveOperation(SceneObject&, const std::string&,
+                                           std::optional<int32_t>) const override {
+      return {};
+    }
+  };
+  static const None none;
+  return none;
+}
+
 Color ParseColor(const nlohmann::json& value) {
   if (!value.is_object() || value.size() != 1 || !value.contains("color") ||
       !value["color"].is_string()) {
@@ -64,13 +94,24 @@ Color ParseColor(const nlohmann::json& value) {
 }  // namespace detail
 
 std::shared_ptr<const void> AssetCache::Find(std::type_index type, const std::string& name) const {
-  auto it = assets_.find({type, name});
-  return it == assets_.end() ? nullptr : it->second;
+  auto it = assets_.find(name);
+  if (it == assets_.end()) return nullptr;
+  for (const auto& [storedType, asset] : it->second) {
+    if (storedType == type) return asset;
+  }
+  return nullptr;
 }
 
 void AssetCache::Store(std::type_index type, const std::string& name,
                        std::shared_ptr<const void> asset) {
-  assets_[{type, name}] = std::move(asset);
+  auto& stored = assets_[name];
+  for (auto& [storedType, kept] : stored) {
+    if (storedType == type) {
+      kept = std::move(asset);
+      return;
+    }
+  }
+  stored.emplace_back(type, std::move(asset));
 }
 
 namespace {
@@ -80,7 +121,8 @@ namespace {
 }
 
 // Reads the structure of a scene (objects, their keys, transforms, rectangles, component types)
-// and checks it, in the order a build meets it; the field values are read later, while wiring.
+// and checks it, in the order a build meets it; the field values are read for their fields,
+// and what does not fit is refused later, while wiring, in the order it is met there.
 class Digester {
  public:
   Digester(const std::string& fileName, const ComponentRegistry& registry)
@@ -172,29 +214,11 @@ class Digester {
     }
   }
 
-  // Vectors of the object itself need no wiring: a stand-in serves the codec.
-  class NoWiring final : public SceneWiring {
-   public:
-    SceneObject* ResolveObject(const std::string&) const override { return nullptr; }
-    std::shared_ptr<const void> CachedAsset(std::type_index, const std::string&) const override {
-      return nullptr;
-    }
-    void CacheAsset(std::type_index, const std::string&,
-                    std::shared_ptr<const void>) const override {}
-    std::string ReadAsset(const std::string& name) const override {
-      throw FieldError("asset '" + name + "' cannot be read");
-    }
-    std::function<void()> ResolveOperation(SceneObject&, const std::string&,
-                                           std::optional<int32_t>) const override {
-      return {};
-    }
-  };
-
   glm::vec3 ReadVector(const std::string& path, const std::string& key,
                        const nlohmann::json& value) const {
     glm::vec3 v(0.0f);
     try {
-      FieldCodec<glm::vec3>::Read(value, NoWiring{}, v);
+      FieldCodec<glm::vec3>::Read(value, detail::NoWiring(), v);
     } catch (const FieldError& e) {
       Fail("object '" + path + "', " + key + ": " + e.what());
     }
@@ -215,7 +239,7 @@ class Digester {
                                                       : nullptr;
       if (!target) Fail("object '" + path + "', rect: unknown key '" + item.key() + "'");
       try {
-        FieldCodec<glm::vec2>::Read(item.value(), NoWiring{}, *target);
+        FieldCodec<glm::vec2>::Read(item.value(), detail::NoWiring(), *target);
       } catch (const FieldError& e) {
         Fail("object '" + path + "', rect, " + item.key() + ": " + e.what());
       }
@@ -254,8 +278,11 @@ class Digester {
       }
     }
     if (!fields) return;
+    plan.fields.reserve(fields->size());
     for (auto& item : fields->items()) {
-      plan.fields.push_back(FieldPlan{plan.type->FindField(item.key()), item.key(), item.value()});
+      const FieldInfo* field = plan.type->FindField(item.key());
+      plan.fields.push_back(
+          FieldPlan{field, item.key(), field ? field->prepare(item.value()) : FieldSetter()});
     }
   }
 
@@ -298,12 +325,11 @@ class Builder final : public SceneWiring {
   }
   std::shared_ptr<const void> CachedAsset(std::type_index type,
                                           const std::string& name) const override {
-    // Keyed by where the file came from, so a test that moves the asset root gets fresh files.
-    return assets_.Find(type, assets::Root() + name);
+    return assets_.Find(type, AssetKey(name));
   }
   void CacheAsset(std::type_index type, const std::string& name,
                   std::shared_ptr<const void> asset) const override {
-    assets_.Store(type, assets::Root() + name, std::move(asset));
+    assets_.Store(type, AssetKey(name), std::move(asset));
   }
   std::string ReadAsset(const std::string& name) const override {
     // A picture the match can do without was reported when the scene was checked.
@@ -339,8 +365,17 @@ class Builder final : public SceneWiring {
  private:
   [[noreturn]] void Fail(const std::string& message) const { FailIn(fileName_, message); }
 
+  // Keyed by where the file came from, so a test that moves the asset root gets fresh files.
+  // Spelt out in one buffer for the whole build.
+  const std::string& AssetKey(const std::string& name) const {
+    assetKey_.assign(assets::Root());
+    assetKey_.append(name);
+    return assetKey_;
+  }
+
   SceneObject* BuildObject(const ObjectPlan& plan, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(plan.name);
+    object->Reserve(plan.components.size(), plan.children.size());
     objects_.push_back(object);
     if (parent) object->SetParent(parent, false);
     // In the order of the scene's keys, as they were read.
@@ -376,7 +411,7 @@ class Builder final : public SceneWiring {
       };
       if (!field.field) Fail(where() + ": no such field");
       try {
-        field.field->read(*pending.component, field.value, *this);
+        field.set(*pending.component, *this);
       } catch (const FieldError& e) {
         Fail(where() + ": " + e.what());
       }
@@ -397,6 +432,7 @@ class Builder final : public SceneWiring {
   std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<PendingComponent> pending_;
+  mutable std::string assetKey_;
 };
 
 }  // namespace

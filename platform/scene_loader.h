@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,11 @@ class AssetCache {
   void Clear() { assets_.clear(); }
 
  private:
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
+  // By name first: a table looks its pictures up thousands of times, and hashing the name
+  // spares building a key for each.
+  std::unordered_map<std::string,
+                     std::vector<std::pair<std::type_index, std::shared_ptr<const void>>>>
+      assets_;
 };
 
 std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName,
@@ -53,12 +58,12 @@ std::vector<std::shared_ptr<SceneObject>> BuildParsedScene(const std::string& fi
                                                            AssetCache& assets);
 
 // What building a scene takes from its text, read and checked once: its objects, their keys
-// and component types, and each field's value with the field it goes to. Building from it
+// and component types, and each field's value read for the field it goes to. Building from it
 // refuses a scene exactly as building from the text does, at the same point.
 struct FieldPlan {
   const FieldInfo* field;  // nullptr: the type has no such field
   std::string key;
-  nlohmann::json value;
+  FieldSetter set;  // the value, read once
 };
 struct ComponentPlan {
   const ComponentType* type = nullptr;

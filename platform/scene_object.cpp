@@ -107,6 +107,12 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
   if (live_ && activeInHierarchy()) Wake(*component);
 }
 
+void SceneObject::Reserve(size_t components, size_t children) {
+  components_.reserve(components);
+  componentUiParts_.reserve(components);
+  children_.reserve(children);
+}
+
 void SceneObject::Detach() {
   if (!parent_) return;
   LeaveParent();

@@ -116,6 +116,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     return ref;
   }
   void Attach(std::shared_ptr<Component> component);
+  // Room for as many components and children as a scene is about to give this object.
+  void Reserve(size_t components, size_t children);
 
   // Kept alive when another scene loads (applies to the object's root).
   void DontDestroyOnLoad();
