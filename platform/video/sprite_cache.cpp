@@ -206,7 +206,8 @@ void SpriteCache::ForgetUnsaved() {
 void SpriteCache::Clear() {
   ForgetUnsaved();
   gathering_ = false;
-  // Nothing made for them yet; only pixels read ahead are theirs already.
+  WaitForStartedJobs();
+  // No texture made for them yet: only the pixels read ahead or made on a thread.
   for (auto& [key, job] : wanted_) SDL_FreeSurface(job.surface);
   wanted_.clear();
   for (auto& [key, entry] : entries_) {
@@ -332,7 +333,8 @@ const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelS
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     if (gathering_) {
-      if (!wanted_.contains(key)) wanted_.emplace(key, MakeJob(key, sprite, settled));
+      if (!wanted_.contains(key))
+        StartJob(wanted_.emplace(key, MakeJob(key, sprite, settled)).first->second);
       return nullptr;
     }
     PixelJob job = MakeJob(key, sprite, settled);
@@ -349,11 +351,30 @@ void SpriteCache::GatherMisses() {
   gathering_ = true;
 }
 
+void SpriteCache::StartJob(PixelJob& job) {
+  if (job.prefetched) return;
+  const int threads = threads_ > 0 ? threads_ : DefaultRasterThreads();
+  try {
+    startedJobs_.push_back(
+        std::async(std::launch::async, [this, &job, threads] { ProducePixels(job, threads); }));
+    job.started = true;
+  } catch (const std::system_error&) {
+    // No thread to be had: made with the rest in MakeGathered.
+  }
+}
+
+void SpriteCache::WaitForStartedJobs() {
+  for (std::future<void>& started : startedJobs_) started.get();
+  startedJobs_.clear();
+}
+
 bool SpriteCache::MakeGathered() {
   gathering_ = false;
   if (wanted_.empty()) return false;
   std::vector<PixelJob*> jobs;
-  for (auto& [key, job] : wanted_) jobs.push_back(&job);
+  for (auto& [key, job] : wanted_) {
+    if (!job.started) jobs.push_back(&job);
+  }
   // The largest first, so that the longest job does not start last.
   std::sort(jobs.begin(), jobs.end(), [](const PixelJob* a, const PixelJob* b) {
     return a->entry.width * a->entry.height > b->entry.width * b->entry.height;
@@ -374,6 +395,7 @@ bool SpriteCache::MakeGathered() {
   }
   work();
   for (std::thread& helper : helpers) helper.join();
+  WaitForStartedJobs();
   for (auto& [key, job] : wanted_) {
     auto it = entries_.emplace(key, FinishTexture(job)).first;
     bytes_ += BytesOf(it->second);

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -135,7 +136,8 @@ class SpriteCache {
   // The rasters waiting for SaveUnsaved are not written after all.
   void ForgetUnsaved();
   // Until MakeGathered, a raster not held is noted instead of made, and Get gives nullptr for
-  // it: a frame's new pictures are then made together, on several threads.
+  // it: a frame's new pictures are made on other threads from the moment they are noted, while
+  // the rest of the frame (its texts) is gathered.
   void GatherMisses();
   // Makes the rasters noted since GatherMisses; true if there were any (the frame's draw list
   // then lacks them and is to be built again).
@@ -180,6 +182,7 @@ class SpriteCache {
     SDL_Surface* surface = nullptr;
     bool fromFile = false;
     bool prefetched = false;  // its pixels and what is learnt from them are here already
+    bool started = false;     // being made on a thread of its own
     std::string error;
     bool opaque = false;
     std::vector<Span> opaqueRows;
@@ -190,6 +193,8 @@ class SpriteCache {
   // Thread-safe: touches nothing but the job (and the files).
   void ProducePixels(PixelJob& job, int threads) const;
   CachedTexture FinishTexture(PixelJob& job);
+  void StartJob(PixelJob& job);
+  void WaitForStartedJobs();
   // Frees the rasters not drawn for kForgetUndrawnFrames; the bytes freed.
   size_t ForgetUndrawn(int64_t frame);
 
@@ -205,6 +210,7 @@ class SpriteCache {
   std::map<Key, CachedTexture> entries_;
   bool gathering_ = false;
   std::map<Key, PixelJob> wanted_;
+  std::vector<std::future<void>> startedJobs_;
   std::vector<PrefetchedRaster> prefetched_;
   bool noteKept_ = true;
   std::vector<RasterKey> keptMade_;
