@@ -142,4 +142,43 @@ TEST_F(TextsAheadTest, TheFirstFrameNotesItsTextsOnceAndTheNextStartTakesThem) {
   EXPECT_EQ(cache.takenAhead(), 1);
 }
 
+// Fonts warmed at another size lay a text out to the very pixels fresh ones give.
+TEST_F(TextsAheadTest, WarmedFontsLayTextsOutAsFreshOnesDo) {
+  platform::video::TextsAhead warmed =
+      platform::video::WarmFontsAhead({"fonts/DejaVuSans-Bold.ttf", "fonts/DejaVuSans.ttf"});
+  EXPECT_TRUE(warmed.texts.empty());
+  ASSERT_NE(warmed.fonts, nullptr);
+  const KeptTextRequest title = Title();
+  platform::video::TextRaster early = platform::video::RenderText(*warmed.fonts, title.Request());
+  platform::video::FontCache fresh;
+  platform::video::TextRaster own = platform::video::RenderText(fresh, title.Request());
+  ASSERT_NE(early.surface, nullptr);
+  ASSERT_NE(own.surface, nullptr);
+  ASSERT_EQ(glm::ivec2(early.surface->w, early.surface->h),
+            glm::ivec2(own.surface->w, own.surface->h));
+  EXPECT_EQ(early.pixelSize, own.pixelSize);
+  EXPECT_EQ(std::memcmp(early.surface->pixels, own.surface->pixels,
+                        static_cast<size_t>(own.surface->pitch) * own.surface->h),
+            0);
+  SDL_FreeSurface(early.surface);
+  SDL_FreeSurface(own.surface);
+}
+
+TEST(FirstFrameTextsTest, FontsNamedInASceneAreEachFoundOnce) {
+  const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
+    {"name": "Home", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Title", "components": [{"type": "TextLabel",
+                                         "fields": {"font": "fonts/DejaVuSans-Bold.ttf"}}]},
+      {"name": "Row", "children": [
+        {"name": "Plain", "components": [{"type": "TextLabel", "fields": {"text": "a"}}]},
+        {"name": "Again", "components": [{"type": "TextLabel",
+                                           "fields": {"font": "fonts/DejaVuSans-Bold.ttf"}}]}]},
+      {"name": "Picture", "components": [{"type": "Image",
+                                           "fields": {"font": "not a label's"}}]}]}]})");
+  EXPECT_EQ(platform::video::FontsNamedIn(scene),
+            (std::vector<std::string>{"fonts/DejaVuSans-Bold.ttf", "fonts/DejaVuSans.ttf"}));
+  EXPECT_TRUE(platform::video::FontsNamedIn(nlohmann::json()).empty());
+  EXPECT_TRUE(platform::video::FontsNamedIn(nlohmann::json::parse(R"({"objects": 3})")).empty());
+}
+
 }  // namespace

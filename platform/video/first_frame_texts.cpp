@@ -1,5 +1,6 @@
 #include "platform/video/first_frame_texts.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +124,51 @@ void WriteFirstFrameTexts(const std::filesystem::path& folder, const FirstFrameT
 
 TextRaster TextRasterAhead::Take() {
   return TextRaster{surface.release(), pixelSize, truncated};
+}
+
+TextsAhead WarmFontsAhead(const std::vector<std::string>& fonts) {
+  TextsAhead ahead;
+  ahead.fonts = std::make_unique<FontCache>();
+  for (const std::string& font : fonts) {
+    TextRequest sample;
+    sample.text = "Ag Fenzo";
+    sample.font = font;
+    sample.pixelSize = 32;
+    sample.boxWidth = 64;  // narrow: the sample wraps, as paragraphs do
+    sample.boxHeight = 256;
+    sample.wrap = true;
+    SDL_FreeSurface(RenderText(*ahead.fonts, sample).surface);
+  }
+  return ahead;
+}
+
+std::vector<std::string> FontsNamedIn(const nlohmann::json& scene) {
+  std::vector<std::string> fonts;
+  auto note = [&](const std::string& font) {
+    if (std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
+  };
+  auto walk = [&](const nlohmann::json& object, auto& self) -> void {
+    if (!object.is_object()) return;
+    if (const auto components = object.find("components");
+        components != object.end() && components->is_array()) {
+      for (const nlohmann::json& component : *components) {
+        if (!component.is_object() || component.value("type", "") != "TextLabel") continue;
+        const nlohmann::json fields = component.value("fields", nlohmann::json::object());
+        const auto font = fields.find("font");
+        note(font != fields.end() && font->is_string() ? font->get<std::string>()
+                                                       : std::string(ui::kDefaultFont));
+      }
+    }
+    if (const auto children = object.find("children");
+        children != object.end() && children->is_array()) {
+      for (const nlohmann::json& child : *children) self(child, self);
+    }
+  };
+  if (const auto roots = scene.find("objects");
+      scene.is_object() && roots != scene.end() && roots->is_array()) {
+    for (const nlohmann::json& root : *roots) walk(root, walk);
+  }
+  return fonts;
 }
 
 TextsAhead RenderTextsAhead(const std::vector<KeptTextRequest>& requests) {

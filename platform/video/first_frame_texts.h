@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,12 @@ struct TextsAhead {
 
 // Rasterises each request as the display's text cache would. The font library must be started.
 TextsAhead RenderTextsAhead(const std::vector<KeptTextRequest>& requests);
+
+// For a start with no list of its size: opens each font and lays a sample out with it, so that
+// the first frame finds the faces, their shaping tables and the line breaker ready.
+TextsAhead WarmFontsAhead(const std::vector<std::string>& fonts);
+
+// The fonts a scene's labels name, the default font for a label that names none; each once.
+std::vector<std::string> FontsNamedIn(const nlohmann::json& scene);
 
 }  // namespace platform::video

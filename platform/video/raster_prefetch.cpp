@@ -1,6 +1,7 @@
 #include "platform/video/raster_prefetch.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/assets.h"
 #include "platform/run_ahead.h"
@@ -19,11 +20,9 @@ void LearnFromPixels(PrefetchedRaster& raster) {
 
 // Each screen-filling picture of the first scene, rasterised as the sprite cache would make it
 // for a picture drawn settled over a window of `windowSize` pixels, untinted and upright.
-std::vector<PrefetchedRaster> GuessFirstFrame(glm::ivec2 windowSize, const FirstFrameGuess& guess) {
+std::vector<PrefetchedRaster> GuessFirstFrame(glm::ivec2 windowSize, const FirstFrameGuess& guess,
+                                              const nlohmann::json& scene) {
   std::vector<PrefetchedRaster> rasters;
-  const auto text = assets::Read(guess.scene);
-  if (!text) return rasters;
-  const nlohmann::json scene = nlohmann::json::parse(*text, nullptr, false);
   KeepRasterMemoryCompact();
   for (const std::string& name : ScreenFillingPictures(scene)) {
     auto bytes = assets::Read(name);
@@ -51,13 +50,30 @@ std::vector<PrefetchedRaster> GuessFirstFrame(glm::ivec2 windowSize, const First
   return rasters;
 }
 
+// The first scene, read and parsed once when a guess needs it; null when it cannot be read.
+class FirstScene {
+ public:
+  explicit FirstScene(const std::string& name) : name_(name) {}
+  const nlohmann::json& Get() {
+    if (!scene_) {
+      const auto text = name_.empty() ? std::nullopt : assets::Read(name_);
+      scene_ = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    }
+    return *scene_;
+  }
+
+ private:
+  const std::string& name_;
+  std::optional<nlohmann::json> scene_;
+};
+
 FirstFramePrefetch PrefetchRasters(const RasterFileCache& files, glm::ivec2 windowSize,
-                                   const FirstFrameGuess& guess) {
+                                   const FirstFrameGuess& guess, FirstScene& scene) {
   FirstFramePrefetch prefetch;
   prefetch.list = files.ReadFirstFrame();
   if (prefetch.list.windowWidth != windowSize.x || prefetch.list.windowHeight != windowSize.y) {
     if (!guess.scene.empty() && guess.pixelFormat != 0) {
-      prefetch.rasters = GuessFirstFrame(windowSize, guess);
+      prefetch.rasters = GuessFirstFrame(windowSize, guess, scene.Get());
     }
     return prefetch;
   }
@@ -80,12 +96,16 @@ FirstFramePrefetch PrefetchRasters(const RasterFileCache& files, glm::ivec2 wind
 
 FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 windowSize,
                                       const FirstFrameGuess& guess) {
+  FirstScene scene(guess.scene);
   // The pictures first: they are the larger part of the frame.
-  FirstFramePrefetch prefetch = PrefetchRasters(files, windowSize, guess);
+  FirstFramePrefetch prefetch = PrefetchRasters(files, windowSize, guess, scene);
   prefetch.textList = ReadFirstFrameTexts(files.folder());
-  if (guess.texts && prefetch.textList.windowWidth == windowSize.x &&
+  if (!guess.texts) return prefetch;
+  if (prefetch.textList.windowWidth == windowSize.x &&
       prefetch.textList.windowHeight == windowSize.y) {
     prefetch.texts = RenderTextsAhead(prefetch.textList.requests);
+  } else if (!guess.scene.empty()) {
+    prefetch.texts = WarmFontsAhead(FontsNamedIn(scene.Get()));
   }
   return prefetch;
 }

@@ -5,7 +5,8 @@
 // for; a raster the frame wants at any other size, layout or picture simply goes unused.
 // A start that finds no list for its size (the very first one) rasterises instead the first
 // scene's screen-filling pictures at the window's size: the largest pictures of its first
-// frame, made meanwhile rather than after the scene is laid out. Inside the display only.
+// frame, made meanwhile rather than after the scene is laid out, and opens the fonts its labels
+// name. Inside the display only.
 
 #include <future>
 #include <glm/glm.hpp>
@@ -30,7 +31,8 @@ struct FirstFrameGuess {
   std::string scene;         // the first scene's asset name ("scenes/....json"); empty: no guess
   uint32_t pixelFormat = 0;  // the layout its rasters are made in (the usual screen's)
   int threads = 0;           // sharing each picture's rasterisation; 0: the default
-  // The font library is started: the texts of the last start's first frame may be rasterised.
+  // Texts may be laid out ahead: the last start's first texts, or without a list of this size a
+  // sample in each font the first scene names (the faces are then ready for its first frame).
   bool texts = false;
 };
 
