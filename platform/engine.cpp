@@ -247,7 +247,7 @@ void Engine::RunUpdates() {
   // The updaters that may run, while no Update changes which may; after one does, each of the
   // rest is asked in its turn.
   const std::vector<uint32_t>& runnable = Runnable();
-  const std::array<uint64_t, 3> version = runnableVersion_;
+  const std::array<uint64_t, 2> version = runnableVersion_;
   size_t asked = 0;  // the updaters before this one were run or would not have been
   bool changed = false;
   for (uint32_t index : runnable) {
