@@ -78,6 +78,12 @@ class Component : public std::enable_shared_from_this<Component> {
   }
   static inline std::unordered_set<const std::type_info*> typesUpdatingNothing_;
   void SetUpdatesPaused(bool paused);
+  // Enablings and disablings of components whose Update is the one that does nothing, counted
+  // apart: such components are never among the engine's updates, whose list they leave as it is.
+  static void NoteEnablingChanged(const Component& component) {
+    if (component.updatesNothing_) ++enablingsUpdatingNothing_;
+  }
+  static inline uint64_t enablingsUpdatingNothing_ = 0;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

@@ -174,9 +174,10 @@ class Engine {
   const std::vector<uint32_t>& Runnable() const;
   // Changes whenever Runnable may. Showing or hiding objects need not be counted: a live
   // object's components are enabled (OnEnable) only while it is shown, and whatever shows or
-  // hides it enables or disables them, which counts.
+  // hides it enables or disables them, which counts unless they have no Update to run.
   std::array<uint64_t, 2> RunnableVersion() const {
-    return {updatersBuilt_, SceneObject::eligibilityChanges_};
+    return {updatersBuilt_,
+            SceneObject::eligibilityChanges_ - Component::enablingsUpdatingNothing_};
   }
   static bool MayRun(const Updater& updater);
   void NoteObjectsChanged() { ++objectsVersion_; }
