@@ -24,8 +24,13 @@ class KeyboardDriver : public platform::Component {
     if (!panel) return;
     const bool up = platform::input::TextInputActive();
     if (panel->activeSelf() != up) panel->SetActive(up);
-    // The height is in pixels; the canvas's units follow its scale.
-    auto* canvas = gameObject().GetComponent<platform::ui::Canvas>();
+    // The height is in pixels; the canvas's units follow its scale. The canvas is looked for
+    // until found: a component stays on its object while the object lives.
+    if (!canvasLookedUp_) {
+      canvas_ = gameObject().GetComponentRef<platform::ui::Canvas>();
+      canvasLookedUp_ = static_cast<bool>(canvas_);
+    }
+    auto* canvas = canvas_.get();
     const float scale = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
     panel->transform().EnsureRect().sizeDelta.y =
         platform::screen::OnScreenKeyboardHeight() / scale;
@@ -33,6 +38,8 @@ class KeyboardDriver : public platform::Component {
 
  private:
   platform::Ref<platform::SceneObject> panel_;
+  platform::Ref<platform::ui::Canvas> canvas_;
+  bool canvasLookedUp_ = false;
 };
 
 platform::SceneObject& Box(platform::Engine& engine, platform::SceneObject& parent,

@@ -46,8 +46,17 @@ class Component : public std::enable_shared_from_this<Component> {
   // Whether the Update it runs is the one that does nothing (known after its first frame, or
   // at once when another component of its type was found so).
   bool UpdatesNothing() const { return updatesNothing_; }
+  // Whether its Update is left out of the frames until ResumeUpdates.
+  bool UpdatesPaused() const { return updatesPaused_; }
 
  protected:
+  // For an Update that has nothing to do until the component itself is called on to start
+  // something: it leaves the frames' updates until resumed, and the first update to reach it
+  // after that runs it (this frame's, when it has not passed the component yet). Neither
+  // counts as a change for the idle frames: only the component's own Update is affected.
+  void PauseUpdates() { SetUpdatesPaused(true); }
+  void ResumeUpdates() { SetUpdatesPaused(false); }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -68,6 +77,13 @@ class Component : public std::enable_shared_from_this<Component> {
     return typesUpdatingNothing_.contains(&typeid(component));
   }
   static inline std::unordered_set<const std::type_info*> typesUpdatingNothing_;
+  void SetUpdatesPaused(bool paused);
+  // Enablings and disablings of components whose Update is the one that does nothing, counted
+  // apart: such components are never among the engine's updates, whose list they leave as it is.
+  static void NoteEnablingChanged(const Component& component) {
+    if (component.updatesNothing_) ++enablingsUpdatingNothing_;
+  }
+  static inline uint64_t enablingsUpdatingNothing_ = 0;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
@@ -76,6 +92,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   bool destroyed_ = false;
   bool updatesNothing_ = false;
+  bool updatesPaused_ = false;
 };
 
 // A reference to a component or object that reads as none once its target is destroyed.

@@ -247,7 +247,7 @@ void Engine::RunUpdates() {
   // The updaters that may run, while no Update changes which may; after one does, each of the
   // rest is asked in its turn.
   const std::vector<uint32_t>& runnable = Runnable();
-  const std::array<uint64_t, 3> version = runnableVersion_;
+  const std::array<uint64_t, 2> version = runnableVersion_;
   size_t asked = 0;  // the updaters before this one were run or would not have been
   bool changed = false;
   for (uint32_t index : runnable) {
@@ -287,7 +287,7 @@ bool Engine::MayRun(const Updater& updater) {
   // The component's own flags first: most of those that may not run are on hidden objects, and
   // asking them spares a walk up the hierarchy.
   const Component& component = *updater.component;
-  if (!component.started_ || !component.onEnableCalled_) return false;
+  if (!component.started_ || !component.onEnableCalled_ || component.updatesPaused_) return false;
   const SceneObject& object = *updater.object;
   return object.live_ && !object.destroyRequested_ && object.activeInHierarchy();
 }
@@ -301,6 +301,12 @@ const std::vector<uint32_t>& Engine::Runnable() const {
   }
   runnableVersion_ = RunnableVersion();
   return runnable_;
+}
+
+void Component::SetUpdatesPaused(bool paused) {
+  if (updatesPaused_ == paused) return;
+  updatesPaused_ = paused;
+  SceneObject::NoteUpdateEligibilityChanged();
 }
 
 void Engine::QueueStart(Component& component) {

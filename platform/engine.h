@@ -172,9 +172,12 @@ class Engine {
   // away, the components started and enabled), as places in Updaters(): most frames change
   // none of that, and the frame's loop then reads only these.
   const std::vector<uint32_t>& Runnable() const;
-  // Changes whenever Runnable may.
-  std::array<uint64_t, 3> RunnableVersion() const {
-    return {updatersBuilt_, SceneObject::activationChanges_, SceneObject::eligibilityChanges_};
+  // Changes whenever Runnable may. Showing or hiding objects need not be counted: a live
+  // object's components are enabled (OnEnable) only while it is shown, and whatever shows or
+  // hides it enables or disables them, which counts unless they have no Update to run.
+  std::array<uint64_t, 2> RunnableVersion() const {
+    return {updatersBuilt_,
+            SceneObject::eligibilityChanges_ - Component::enablingsUpdatingNothing_};
   }
   static bool MayRun(const Updater& updater);
   void NoteObjectsChanged() { ++objectsVersion_; }
@@ -230,7 +233,7 @@ class Engine {
   mutable std::array<uint64_t, 3> updatersVersion_{~0ull, ~0ull, ~0ull};
   mutable uint64_t updatersBuilt_ = 0;  // how many times the list was made
   mutable std::vector<uint32_t> runnable_;
-  mutable std::array<uint64_t, 3> runnableVersion_{~0ull, ~0ull, ~0ull};
+  mutable std::array<uint64_t, 2> runnableVersion_{~0ull, ~0ull};
   // The objects at the root, in creation order, kept until objects or parents change.
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;

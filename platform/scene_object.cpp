@@ -61,6 +61,7 @@ void SceneObject::Wake(Component& component) {
       !component.destroyed_) {
     component.onEnableCalled_ = true;
     NoteUpdateEligibilityChanged();
+    Component::NoteEnablingChanged(component);
     component.OnEnable();
     if (!component.started_ && engine_) engine_->QueueStart(component);
   }
@@ -78,6 +79,7 @@ void SceneObject::RunActivation(bool becameActive) {
     if (component->onEnableCalled_) {
       component->onEnableCalled_ = false;
       NoteUpdateEligibilityChanged();
+      Component::NoteEnablingChanged(*component);
       component->OnDisable();
     }
     // A hidden object steps no sequence, including those of its disabled components.

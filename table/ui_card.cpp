@@ -173,6 +173,7 @@ void UICard::Settle() {
 
 void UICard::StartMotion(CardMotion::Kind kind) {
   _motion.Start(kind, _myRect->transform());
+  ResumeUpdates();
   // This frame's own update, when it is still to come, takes this frame's step.
   _steppedThrough = std::max(_steppedThrough, platform::time::FrameCount() - 1);
 }
@@ -187,7 +188,14 @@ void UICard::Update() {
   const platform::Engine& engine = platform::Engine::Current();
   const int64_t frame = engine.Time().frameCount;
   const int64_t steppedThrough = std::exchange(_steppedThrough, frame);
-  if (!_motion.running() || !_myRect) return;
+  // At rest, the card waits for its next motion (StartMotion), which resumes its updates.
+  // Until then its frames take no step; the frames that ran meanwhile are caught up as zero
+  // steps, which move nothing.
+  if (!_motion.running()) {
+    PauseUpdates();
+    return;
+  }
+  if (!_myRect) return;
   // A pause or the end of the match leaves the card at rest, not frozen halfway.
   if (!Game::IsInGame()) {
     _motion.Stop(_myRect->transform());

@@ -1,6 +1,6 @@
 // Which components a frame updates when an Update changes that during the frame: those after it
-// are asked in their turn (shown, started, enabled, not going away), those before it keep what
-// they did, and the next frame updates what may run then.
+// are asked in their turn (shown, started, enabled, not paused, not going away), those before it
+// keep what they did, and the next frame updates what may run then.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@ std::vector<std::string> gUpdated;
 class Recorder : public platform::Component {
  public:
   std::function<void()> action;
+  using Component::PauseUpdates;
+  using Component::ResumeUpdates;
 
  protected:
   void Update() override {
@@ -100,6 +102,30 @@ TEST(UpdateOrder, AnUpdateThatChangesWhichMayRunCountsForTheRestOfTheFrame) {
        [](Five& f) { f.objects["A"]->SetActive(false); },
        "C",
        [](Five& f) { f.objects["A"]->SetActive(true); },
+       {"B", "C", "D", "E"},
+       {"A", "B", "C", "D", "E"}},
+      {"a later component paused",
+       nullptr,
+       "A",
+       [](Five& f) { f.recorders["C"]->PauseUpdates(); },
+       {"A", "B", "D", "E"},
+       {"A", "B", "D", "E"}},
+      {"a component paused in its own update",
+       nullptr,
+       "B",
+       [](Five& f) { f.recorders["B"]->PauseUpdates(); },
+       {"A", "B", "C", "D", "E"},
+       {"A", "C", "D", "E"}},
+      {"a later component resumed",
+       [](Five& f) { f.recorders["E"]->PauseUpdates(); },
+       "C",
+       [](Five& f) { f.recorders["E"]->ResumeUpdates(); },
+       {"A", "B", "C", "D", "E"},
+       {"A", "B", "C", "D", "E"}},
+      {"an earlier component resumed",
+       [](Five& f) { f.recorders["A"]->PauseUpdates(); },
+       "C",
+       [](Five& f) { f.recorders["A"]->ResumeUpdates(); },
        {"B", "C", "D", "E"},
        {"A", "B", "C", "D", "E"}},
       {"an object made: it starts next frame",

@@ -110,6 +110,7 @@ TEST_F(DropAnswerTest, APlayedCardSettlesOnItsPileWithoutHoldingUpTheRefill) {
   smallest = std::min(smallest, card_->rect()->transform().localScale.x);
   EXPECT_LT(smallest, restScale_.x * (1.0f - pace::kSettleDepth * 0.5f)) << "it did settle";
   ExpectAtRest("after the settle");
+  EXPECT_TRUE(card_->UpdatesPaused()) << "a card at rest leaves the frames' updates";
   EXPECT_EQ(card_->rect()->transform().rect->anchoredPosition, glm::vec2(0.0f));
   EXPECT_EQ(card_->rect()->parent(), game().GetCenterPileRect(0));
 }
@@ -131,6 +132,7 @@ TEST_P(ShakeTest, ARefusedCardIsBackAtOnceShakesThereAndEndsAtRest) {
   EXPECT_EQ(card_->rect()->parent(), card_->handParent());
   EXPECT_EQ(card_->rect()->transform().rect->anchoredPosition, slot_);
   EXPECT_EQ(card_->motion(), CardMotion::Kind::Shake);
+  EXPECT_FALSE(card_->UpdatesPaused()) << "the shake takes the card's updates again";
   EXPECT_FALSE(Game::PlayerDraggingACard);
 
   float widest = 0.0f;

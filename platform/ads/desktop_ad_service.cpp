@@ -155,6 +155,7 @@ struct DesktopAdService::Impl {
   std::mt19937_64 failures;
   std::vector<PendingLoad> pending;
   Ref<SceneObject> overlay;
+  Ref<ui::Canvas> overlayCanvas;  // the overlay's own, made with it
   Ref<SceneObject> bannerObject;
   Ref<SceneObject> fullScreenObject;
   Ref<SceneObject> progressFill;
@@ -321,6 +322,7 @@ void DesktopAdService::Impl::EnsureOverlay() {
   root.DontDestroyOnLoad();
   auto& canvas = root.AddComponent<ui::Canvas>();
   canvas.SetSortingOrder(kOverlaySortingOrder);
+  overlayCanvas = Ref<ui::Canvas>(std::static_pointer_cast<ui::Canvas>(canvas.shared_from_this()));
   root.AddComponent<AdOverlayDriver>(this);
   overlay = Ref<SceneObject>(root.shared_from_this());
 
@@ -363,7 +365,7 @@ void DesktopAdService::Impl::EnsureOverlay() {
 void DesktopAdService::Impl::Step() {
   if (overlay) {
     // One canvas unit is one density-independent unit, as the ads' sizes are given.
-    auto* canvas = overlay->GetComponent<ui::Canvas>();
+    auto* canvas = overlayCanvas.get();
     const float height = static_cast<float>(screen::Height()) / std::max(screen::Density(), 0.01f);
     if (canvas && canvas->referenceResolution().y != height) {
       canvas->SetReferenceResolution(

@@ -1,21 +1,32 @@
 #include "platform/ui/safe_area_padding.h"
 
+#include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/ui/canvas.h"
 
 namespace platform::ui {
 
-void SafeAreaPadding::Apply() {
-  float scale = 1.0f;
+const Canvas* SafeAreaPadding::ScaleCanvas() {
+  // Looked for again whenever objects come or go, gain components or change parents.
+  const Engine* engine = Engine::CurrentOrNull();
+  if (engine && engine->HierarchyVersion() == scaleCanvasFoundAt_) return scaleCanvas_;
+  scaleCanvas_ = nullptr;
   for (SceneObject* o = &gameObject(); o; o = o->parent()) {
-    // The first canvas of each object, found without casting (asked every frame).
+    // The first canvas of each object, found without casting; the highest one counts.
     bool found = false;
     o->ForEachUiPart<Canvas>(kCanvasPart, [&](const Canvas* canvas) {
       if (found) return;
       found = true;
-      scale = canvas->scaleFactor();
+      scaleCanvas_ = canvas;
     });
   }
+  scaleCanvasFoundAt_ = engine ? engine->HierarchyVersion() : kNotFound;
+  return scaleCanvas_;
+}
+
+void SafeAreaPadding::Apply() {
+  const Canvas* canvas = ScaleCanvas();
+  float scale = canvas ? canvas->scaleFactor() : 1.0f;
   const screen::Insets& insets = screen::SafeAreaInsets();
   const float density = screen::Density();
   if (insets == applied_ && scale == appliedScale_ && density == appliedDensity_) return;

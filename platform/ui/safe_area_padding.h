@@ -6,11 +6,15 @@
 //
 //   {"type": "SafeAreaPadding", "fields": {"bottomDp": 66}}
 
+#include <cstdint>
+
 #include "platform/component.h"
 #include "platform/component_registry.h"
 #include "platform/ui/screen.h"
 
 namespace platform::ui {
+
+class Canvas;
 
 class SafeAreaPadding : public Component {
  public:
@@ -28,12 +32,17 @@ class SafeAreaPadding : public Component {
 
  private:
   void Apply();
+  // The canvas whose scale converts pixels to this rectangle's units (nullptr: none above).
+  const Canvas* ScaleCanvas();
 
   float top_ = 0, bottom_ = 0, left_ = 0, right_ = 0;
   float bottomDp_ = 0;
   screen::Insets applied_{-1, -1, -1, -1};
   float appliedScale_ = -1;
   float appliedDensity_ = -1;
+  static constexpr uint64_t kNotFound = ~0ull;
+  const Canvas* scaleCanvas_ = nullptr;
+  uint64_t scaleCanvasFoundAt_ = kNotFound;  // the engine's HierarchyVersion then
 };
 
 }  // namespace platform::ui
