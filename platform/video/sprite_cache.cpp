@@ -352,7 +352,11 @@ void SpriteCache::GatherMisses() {
 }
 
 void SpriteCache::StartJob(PixelJob& job) {
-  if (job.prefetched) return;
+  // The first few found (the large pictures behind come first) are enough to overlap the
+  // frame's texts; the rest wait for MakeGathered's workers, so as not to start a thread (and
+  // its bands) for every picture of a busy frame.
+  constexpr size_t kStartedEarly = 2;
+  if (job.prefetched || startedJobs_.size() >= kStartedEarly) return;
   const int threads = threads_ > 0 ? threads_ : DefaultRasterThreads();
   try {
     startedJobs_.push_back(
