@@ -1,8 +1,5 @@
 #include "platform/video/font_library.h"
 
-#include <optional>
-#include <string>
-
 #include "platform/loaded_functions.h"
 #include "platform/run_ahead.h"
 
@@ -16,41 +13,26 @@ constexpr const char* kFontsFile = "libSDL2_ttf.so";
 constexpr const char* kFontsFile = "libSDL2_ttf-2.0.so.0";
 #endif
 
-std::optional<FontLibrary> Load(std::string& error) {
-  void* library = SDL_LoadObject(kFontsFile);
-  if (!library) {
-    error = SDL_GetError();
-    return std::nullopt;
-  }
-  FontLibrary found;
+// Finds every function and starts the library, which is then kept started for the run.
+bool Fill(void* library, FontLibrary& found) {
   decltype(&TTF_Init) init = nullptr;
-  const bool complete = FindFunction(library, "TTF_Init", init) &&
-                        FindFunction(library, "TTF_OpenFontRW", found.OpenFontRW) &&
-                        FindFunction(library, "TTF_CloseFont", found.CloseFont) &&
-                        FindFunction(library, "TTF_SetFontSize", found.SetFontSize) &&
-                        FindFunction(library, "TTF_SetFontHinting", found.SetFontHinting) &&
-                        FindFunction(library, "TTF_SetFontDirection", found.SetFontDirection) &&
-                        FindFunction(library, "TTF_SetFontScriptName", found.SetFontScriptName) &&
-                        FindFunction(library, "TTF_SizeUTF8", found.SizeUTF8) &&
-                        FindFunction(library, "TTF_FontHeight", found.FontHeight) &&
-                        FindFunction(library, "TTF_FontLineSkip", found.FontLineSkip) &&
-                        FindFunction(library, "TTF_RenderUTF8_Blended", found.RenderUTF8_Blended);
-  if (!complete || init() != 0) {
-    error = SDL_GetError();
-    SDL_UnloadObject(library);
-    return std::nullopt;
-  }
-  return found;  // started and kept for the rest of the run
+  return FindFunction(library, "TTF_Init", init) &&
+         FindFunction(library, "TTF_OpenFontRW", found.OpenFontRW) &&
+         FindFunction(library, "TTF_CloseFont", found.CloseFont) &&
+         FindFunction(library, "TTF_SetFontSize", found.SetFontSize) &&
+         FindFunction(library, "TTF_SetFontHinting", found.SetFontHinting) &&
+         FindFunction(library, "TTF_SetFontDirection", found.SetFontDirection) &&
+         FindFunction(library, "TTF_SetFontScriptName", found.SetFontScriptName) &&
+         FindFunction(library, "TTF_SizeUTF8", found.SizeUTF8) &&
+         FindFunction(library, "TTF_FontHeight", found.FontHeight) &&
+         FindFunction(library, "TTF_FontLineSkip", found.FontLineSkip) &&
+         FindFunction(library, "TTF_RenderUTF8_Blended", found.RenderUTF8_Blended) && init() == 0;
 }
 
 }  // namespace
 
 const FontLibrary* LoadFonts() {
-  // Made once, by whichever thread comes first; the others wait for it.
-  static std::string error;
-  static const std::optional<FontLibrary> fonts = Load(error);
-  if (!fonts) SDL_SetError("SDL_ttf cannot be loaded: %s", error.c_str());
-  return fonts ? &*fonts : nullptr;
+  return LoadLibraryOnce<FontLibrary>("SDL_ttf", kFontsFile, Fill);
 }
 
 const FontLibrary& Fonts() {

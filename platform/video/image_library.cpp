@@ -1,8 +1,5 @@
 #include "platform/video/image_library.h"
 
-#include <optional>
-#include <string>
-
 #include "platform/loaded_functions.h"
 #include "platform/run_ahead.h"
 
@@ -16,30 +13,14 @@ constexpr const char* kImageFile = "libSDL2_image.so";
 constexpr const char* kImageFile = "libSDL2_image-2.0.so.0";
 #endif
 
-std::optional<ImageLibrary> Load(std::string& error) {
-  void* library = SDL_LoadObject(kImageFile);
-  if (!library) {
-    error = SDL_GetError();
-    return std::nullopt;
-  }
-  ImageLibrary found;
-  if (!FindFunction(library, "IMG_LoadSizedSVG_RW", found.LoadSizedSVG_RW) ||
-      !FindFunction(library, "IMG_SavePNG", found.SavePNG)) {
-    error = SDL_GetError();
-    SDL_UnloadObject(library);
-    return std::nullopt;
-  }
-  return found;  // kept loaded for the rest of the run
-}
-
 }  // namespace
 
 const ImageLibrary* LoadImages() {
-  // Made once, by whichever thread comes first; the others wait for it.
-  static std::string error;
-  static const std::optional<ImageLibrary> images = Load(error);
-  if (!images) SDL_SetError("SDL_image cannot be loaded: %s", error.c_str());
-  return images ? &*images : nullptr;
+  return LoadLibraryOnce<ImageLibrary>(
+      "SDL_image", kImageFile, [](void* library, ImageLibrary& found) {
+        return FindFunction(library, "IMG_LoadSizedSVG_RW", found.LoadSizedSVG_RW) &&
+               FindFunction(library, "IMG_SavePNG", found.SavePNG);
+      });
 }
 
 std::future<void> LoadImagesAhead() {

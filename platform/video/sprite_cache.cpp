@@ -351,13 +351,17 @@ void SpriteCache::GatherMisses() {
   gathering_ = true;
 }
 
+int SpriteCache::RasterThreads() const {
+  return threads_ > 0 ? threads_ : DefaultRasterThreads();
+}
+
 void SpriteCache::StartJob(PixelJob& job) {
   // The first few found (the large pictures behind come first) are enough to overlap the
   // frame's texts; the rest wait for MakeGathered's workers, so as not to start a thread (and
   // its bands) for every picture of a busy frame.
   constexpr size_t kStartedEarly = 2;
   if (job.prefetched || startedJobs_.size() >= kStartedEarly) return;
-  const int threads = threads_ > 0 ? threads_ : DefaultRasterThreads();
+  const int threads = RasterThreads();
   try {
     startedJobs_.push_back(
         std::async(std::launch::async, [this, &job, threads] { ProducePixels(job, threads); }));
@@ -383,7 +387,7 @@ bool SpriteCache::MakeGathered() {
   std::sort(jobs.begin(), jobs.end(), [](const PixelJob* a, const PixelJob* b) {
     return a->entry.width * a->entry.height > b->entry.width * b->entry.height;
   });
-  const int threads = threads_ > 0 ? threads_ : DefaultRasterThreads();
+  const int threads = RasterThreads();
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) ProducePixels(*jobs[i], threads);

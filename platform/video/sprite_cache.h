@@ -194,6 +194,7 @@ class SpriteCache {
   void ProducePixels(PixelJob& job, int threads) const;
   CachedTexture FinishTexture(PixelJob& job);
   void StartJob(PixelJob& job);
+  int RasterThreads() const;  // sharing each picture's rasterisation
   void WaitForStartedJobs();
   // Frees the rasters not drawn for kForgetUndrawnFrames; the bytes freed.
   size_t ForgetUndrawn(int64_t frame);
