@@ -8,6 +8,7 @@
 #include "platform/app_entry.h"
 #include "platform/device.h"
 #include "platform/random.h"
+#include "platform/video/large_blocks.h"
 
 int main(int argc, char** argv) {
   Fenzo::StartDecision start = Fenzo::DecideStart({argv + 1, argv + argc});
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     std::fputs(start.message.c_str(), *start.exitCode == 0 ? stdout : stderr);
     return *start.exitCode;
   }
+  // Before any thread starts: SDL's memory functions are not to change under a running call.
+  platform::video::MapLargeBlocksReady();
   const Fenzo::CommandLine& options = start.options;
   platform::random::ApplySeedFromEnvironment();
   if (options.seed) platform::random::SetRunSeed(*options.seed);
