@@ -25,6 +25,9 @@ GameSession::GameSession(const SessionOptions& options) {
       platform::EngineOptions{.virtualClock = options.virtualClock,
                               .framesPerSecond = 60,
                               .skipIdleFrames = options.skipIdleFrames});
+  // Before the display opens: the scene built meanwhile needs every component known.
+  RegisterGameComponents(engine_->Registry());
+  if (!options.buildAhead.empty()) engine_->BuildSceneAhead(options.buildAhead);
   if (options.display == SessionDisplay::None) {
     ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, options.size);
   } else {
@@ -40,7 +43,6 @@ GameSession::GameSession(const SessionOptions& options) {
     ui_ = std::make_unique<platform::ui::UiSystem>(*engine_, std::move(display));
   }
   tweens_ = std::make_unique<platform::TweenRunner>(*engine_);
-  RegisterGameComponents(engine_->Registry());
   auto adOptions = platform::ads::DesktopAdOptions::FromEnvironment();
   // The music holds its breath while a full-screen ad is up.
   adOptions.onFullScreen = [](bool up) {

@@ -27,6 +27,8 @@ struct SessionOptions {
   std::filesystem::path rasterCacheFolder{};
   // The scene the first frame shows, when a window opens: see DisplayOptions::firstScene.
   std::string firstScene{};
+  // A scene (by name) built on another thread while the display opens, for the first Load.
+  std::string buildAhead{};
   // On the virtual clock: skip the frames that would change nothing (nothing is drawn).
   bool skipIdleFrames = false;
 };

@@ -17,30 +17,11 @@
 #include "platform/device.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
-#include "platform/run_ahead.h"
-#include "platform/scene_loader.h"
 #include "platform/storage.h"
 #include "platform/video/compose_cache.h"
 #include "platform/video/display.h"
 
 namespace Fenzo {
-namespace {
-
-// Reads and parses the first scene on another thread; nothing when no thread is to be had.
-std::future<void> ParseSceneAheadOnAThread(const std::string& sceneName) {
-  return platform::RunAhead([sceneName] {
-    try {
-      // Under the name the engine builds it by (what its messages call it).
-      if (auto text = platform::assets::Read("scenes/" + sceneName + ".json")) {
-        platform::ParseSceneAhead(sceneName + ".json", *text);
-      }
-    } catch (const std::exception&) {
-      // Only time lost: loading the scene parses it again and says what is wrong.
-    }
-  });
-}
-
-}  // namespace
 
 int RunWindow(const CommandLine& options) {
   constexpr const char* kHeadlessHint = "headless runs need none (try --headless --demo)";
@@ -64,7 +45,6 @@ int RunWindow(const CommandLine& options) {
   // Opening the window is mostly waiting for the display server: what needs no window is
   // prepared meanwhile, on other threads, and taken when it is needed.
   platform::OpenPreferencesStoreAhead();
-  std::future<void> sceneAhead = ParseSceneAheadOnAThread(firstScene);
   // The home screen's version line is the first number; loading ICU's number rules for it is
   // a millisecond and more of the frame thread otherwise. A match alone never needs them.
   std::future<void> numbersAhead;
@@ -84,6 +64,7 @@ int RunWindow(const CommandLine& options) {
     sessionOptions.rasterCacheFolder = folder / "rasters";
   }
   sessionOptions.firstScene = "scenes/" + firstScene + ".json";
+  sessionOptions.buildAhead = firstScene;
   std::unique_ptr<GameSession> session;
   try {
     session = std::make_unique<GameSession>(sessionOptions);
@@ -94,7 +75,6 @@ int RunWindow(const CommandLine& options) {
   // When the stored file cannot be used the home screen says once that progress is not kept;
   // a new player is asked for a profile there.
   if (PlayerPreferences::ProgressWillNotBeKept()) StoreNotice::Owe();
-  if (sceneAhead.valid()) sceneAhead.wait();
   {
     // A fresh launch's first screen saves several values as it wakes: one wait for the disk.
     platform::KeyValueStore::WriteGroup oneSync(platform::PreferencesStore());

@@ -9,6 +9,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/run_ahead.h"
 #include "platform/scene_loader.h"
 
 namespace platform {
@@ -45,6 +46,8 @@ Engine::Engine(EngineOptions options) : previous_(gCurrent) {
 }
 
 Engine::~Engine() {
+  // A scene still being built ahead uses the registry and goes while the engine is whole.
+  if (builtAhead_.valid()) builtAhead_.get();
   // Objects go first, so that their OnDestroy can cancel what they started; then every
   // pending wait fails and its chain unwinds; then the sequences are freed.
   std::vector<SceneObject*> roots = RootObjects();
@@ -479,6 +482,30 @@ void Engine::LoadSceneFromText(const std::string& name, const std::string& text)
   BuildAndReplace(name, text, text);
 }
 
+void Engine::BuildSceneAhead(const std::string& name) {
+  if (builtAhead_.valid()) builtAhead_.get();
+  builtAhead_ = RunAhead([this, name] {
+    BuiltAhead built{name, {}, {}};
+    try {
+      if (auto text = assets::Read("scenes/" + name + ".json")) {
+        built.text = std::move(*text);
+        built.objects = BuildScene(name + ".json", built.text, registry_, Assets());
+      }
+    } catch (const std::exception&) {
+      built.objects.clear();  // refused: the load builds it again and says why
+    }
+    return built;
+  });
+}
+
+std::vector<std::shared_ptr<SceneObject>> Engine::TakeBuiltAhead(const std::string& name,
+                                                                 const std::string& text) {
+  if (!builtAhead_.valid()) return {};
+  BuiltAhead built = builtAhead_.get();
+  if (built.name != name || built.text != text) return {};
+  return std::move(built.objects);
+}
+
 SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* parent) {
   std::string fileName = "templates/" + templateName + ".json";
   auto objects =
@@ -504,7 +531,8 @@ void Engine::BuildAndReplace(const std::string& name, const std::string& text,
                              std::optional<std::string> keptText) {
   // The new scene is built and checked before the old one goes, so a refused scene leaves the
   // running one alone.
-  auto objects = BuildScene(name + ".json", text, registry_, Assets());
+  auto objects = TakeBuiltAhead(name, text);
+  if (objects.empty()) objects = BuildScene(name + ".json", text, registry_, Assets());
   for (auto* root : RootObjects()) {
     if (!root->persistent_) DestroyNow(*root);
   }

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,11 @@ class Engine {
   void LoadSceneNow(const std::string& name);
   // Builds a scene from its text at once, under the given name.
   void LoadSceneFromText(const std::string& name, const std::string& text);
+  // Reads and builds a scene on another thread while this one waits for something else (the
+  // window opening); the next LoadSceneNow of it takes what was built, when its file still
+  // reads the same. Until then nothing else may build, register components or load scenes.
+  // A scene refused there is built again by that load, which says why.
+  void BuildSceneAhead(const std::string& name);
 
   // Templates are data too: assets/templates/<name>.json, in the scene format with exactly one
   // object at its root, checked as a scene is; its references resolve within the template.
@@ -200,6 +206,10 @@ class Engine {
   };
   void BuildAndReplace(const std::string& name, const std::string& text,
                        std::optional<std::string> keptText);
+  // What BuildSceneAhead built of `name` from `text`; nothing when it built something else or
+  // nothing. Waits for it.
+  std::vector<std::shared_ptr<SceneObject>> TakeBuiltAhead(const std::string& name,
+                                                           const std::string& text);
   void Adopt(std::vector<std::shared_ptr<SceneObject>> objects);
   void QueueStart(Component& component);
   // Into objects_, after every object there now.
@@ -258,6 +268,12 @@ class Engine {
   std::optional<SceneRequest> pendingScene_;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
+  struct BuiltAhead {
+    std::string name;
+    std::string text;
+    std::vector<std::shared_ptr<SceneObject>> objects;
+  };
+  std::future<BuiltAhead> builtAhead_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #ifdef __ANDROID__
 #include <spdlog/sinks/android_sink.h>
@@ -16,6 +17,8 @@ namespace platform::log {
 namespace {
 
 struct LogState {
+  // Lines may also come from a thread that loads ahead while the window opens.
+  std::recursive_mutex lock;
   bool enabled = true;
   bool echo = true;
   bool echoToStdout = false;
@@ -47,6 +50,7 @@ spdlog::logger& Console() {
 
 void Write(std::string_view line) {
   auto& state = State();
+  std::lock_guard guard(state.lock);
   if (!state.enabled) return;
   std::string text;
   if (state.timeSource) {
@@ -61,6 +65,7 @@ void Write(std::string_view line) {
 
 void Tell(std::string_view line) {
   auto& state = State();
+  std::lock_guard guard(state.lock);
   if (state.enabled && state.echo) {
     Write(line);
     return;
@@ -74,16 +79,20 @@ void Tell(std::string_view line) {
 }
 
 void SetEnabled(bool enabled) {
+  std::lock_guard guard(State().lock);
   State().enabled = enabled;
 }
 bool Enabled() {
+  std::lock_guard guard(State().lock);
   return State().enabled;
 }
 void SetEcho(bool echo) {
+  std::lock_guard guard(State().lock);
   State().echo = echo;
 }
 void EchoToStdout() {
   auto& state = State();
+  std::lock_guard guard(state.lock);
   state.echoToStdout = true;
   if (state.console) {
     spdlog::drop("fenzo");
@@ -91,6 +100,7 @@ void EchoToStdout() {
   }
 }
 void SetTimeSource(std::function<double()> seconds) {
+  std::lock_guard guard(State().lock);
   State().timeSource = std::move(seconds);
 }
 
@@ -131,7 +141,9 @@ std::string FillPlaceholders(std::string_view pattern, const std::vector<std::st
   return out;
 }
 
-Capture::Capture() : previous_(State().capture) {
+Capture::Capture() {
+  std::lock_guard guard(State().lock);
+  previous_ = State().capture;
   State().capture = this;
 }
 Capture::Capture(std::function<double()> stamp) : Capture() {
@@ -139,6 +151,7 @@ Capture::Capture(std::function<double()> stamp) : Capture() {
 }
 
 Capture::~Capture() {
+  std::lock_guard guard(State().lock);
   State().capture = previous_;
 }
 

@@ -78,7 +78,7 @@ class Capture {
 
   std::vector<std::string> lines_;
   std::function<double()> stamp_;
-  Capture* previous_;
+  Capture* previous_ = nullptr;
 };
 
 }  // namespace platform::log
