@@ -270,6 +270,10 @@ void SpriteCache::TakePrefetched(PixelJob& job) {
   prefetched_.erase(it);
 }
 
+void SpriteCache::NoteKeptMade(const PixelJob& job, const CachedTexture& made) {
+  if (job.kept && noteKept_ && made.texture) keptMade_.push_back(job.key);
+}
+
 std::vector<RasterKey> SpriteCache::TakeKeptMade() {
   noteKept_ = false;
   return std::exchange(keptMade_, {});
@@ -315,7 +319,6 @@ CachedTexture SpriteCache::FinishTexture(PixelJob& job) {
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
   }
-  if (job.kept && noteKept_ && result.texture) keptMade_.push_back(job.key);
   if (job.kept && !job.fromFile && result.texture) {
     unsaved_.push_back(Unsaved{job.entry, job.key, job.surface});
   } else {
@@ -340,6 +343,7 @@ const CachedTexture* SpriteCache::Get(const ui::Sprite& sprite, glm::vec2 pixelS
     PixelJob job = MakeJob(key, sprite, settled);
     ProducePixels(job, threads_);
     it = entries_.emplace(key, FinishTexture(job)).first;
+    NoteKeptMade(job, it->second);
     bytes_ += BytesOf(it->second);
     madeSinceGiveBack_ += BytesOf(it->second);
   }
@@ -403,12 +407,22 @@ bool SpriteCache::MakeGathered() {
   }
   work();
   for (std::thread& helper : helpers) helper.join();
+  // What is ready (read ahead, or made just now) becomes a texture while the pictures started
+  // early may still be in the making; then those.
+  auto finish = [&](bool started) {
+    for (auto& [key, job] : wanted_) {
+      if (job.started != started) continue;
+      auto it = entries_.emplace(key, FinishTexture(job)).first;
+      bytes_ += BytesOf(it->second);
+      madeSinceGiveBack_ += BytesOf(it->second);
+    }
+  };
+  finish(false);
   WaitForStartedJobs();
-  for (auto& [key, job] : wanted_) {
-    auto it = entries_.emplace(key, FinishTexture(job)).first;
-    bytes_ += BytesOf(it->second);
-    madeSinceGiveBack_ += BytesOf(it->second);
-  }
+  finish(true);
+  // In the pictures' own order, whichever was finished first: the list is compared with the
+  // next start's, which reads them all ahead.
+  for (auto& [key, job] : wanted_) NoteKeptMade(job, entries_.at(key));
   wanted_.clear();
   // The helpers' scratch and the pixels the textures were made from are freed by now; handing
   // them back costs page faults later, so it waits until there is enough to be worth it.

@@ -193,6 +193,8 @@ class SpriteCache {
   // Thread-safe: touches nothing but the job (and the files).
   void ProducePixels(PixelJob& job, int threads) const;
   CachedTexture FinishTexture(PixelJob& job);
+  // Into the first frame's list, when `made` is a kept raster.
+  void NoteKeptMade(const PixelJob& job, const CachedTexture& made);
   void StartJob(PixelJob& job);
   int RasterThreads() const;  // sharing each picture's rasterisation
   void WaitForStartedJobs();
