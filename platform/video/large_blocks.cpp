@@ -70,9 +70,10 @@ void* Allocate(size_t size) {
 }
 
 void* AllocateZeroed(size_t count, size_t size) {
+  if (size != 0 && count > SIZE_MAX / size) return nullptr;  // as calloc answers
 #if defined(__linux__)
   // A fresh mapping is zeroed already.
-  if (size != 0 && count <= SIZE_MAX / size && count * size >= kMappedFrom) {
+  if (count * size >= kMappedFrom) {
     if (void* block = MapBlock(count * size)) return block;
   }
 #endif
