@@ -93,6 +93,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyed_ = false;
   bool updatesNothing_ = false;
   bool updatesPaused_ = false;
+  uint8_t uiParts_ = 0;  // which interface parts it is (SceneObject's UiPart), noted on attaching
 };
 
 // A reference to a component or object that reads as none once its target is destroyed.

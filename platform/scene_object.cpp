@@ -102,16 +102,16 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::Attach(std::shared_ptr<Component> component) {
   component->object_ = this;
   if (Component::TypeUpdatesNothing(*component)) component->updatesNothing_ = true;
-  components_.push_back(component);
-  componentUiParts_.push_back(UiPartsOf(*component));
-  uiParts_ |= componentUiParts_.back();
+  component->uiParts_ = UiPartsOf(*component);
+  uiParts_ |= component->uiParts_;
+  Component& attached = *component;
+  components_.push_back(std::move(component));
   if (engine_) engine_->NoteObjectsChanged();
-  if (live_ && activeInHierarchy()) Wake(*component);
+  if (live_ && activeInHierarchy()) Wake(attached);
 }
 
 void SceneObject::Reserve(size_t components, size_t children) {
   components_.reserve(components);
-  componentUiParts_.reserve(components);
   children_.reserve(children);
 }
 

@@ -102,8 +102,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   template <typename T, typename F>
   void ForEachUiPart(UiPart part, F&& f) const {
     if (!(uiParts_ & part)) return;
-    for (size_t i = 0; i < components_.size(); ++i) {
-      if (componentUiParts_[i] & part) f(static_cast<T*>(components_[i].get()));
+    for (auto& c : components_) {
+      if (c->uiParts_ & part) f(static_cast<T*>(c.get()));
     }
   }
 
@@ -166,8 +166,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::vector<SceneObject*> children_;
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;
-  std::vector<uint8_t> componentUiParts_;  // one per component
-  uint8_t uiParts_ = 0;                    // all of componentUiParts_ together
+  uint8_t uiParts_ = 0;  // those of all the components together
 };
 
 }  // namespace platform
