@@ -1,6 +1,8 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -85,7 +87,19 @@ void SceneObject::RunActivation(bool becameActive) {
     // A hidden object steps no sequence, including those of its disabled components.
     if (engine_) engine_->Sequences().StopAllOwnedBy(component.get());
   }
-  auto children = children_;
+  // A callback may move children: those there now are taken, in place for the few an object
+  // usually has (a table activates hundreds of objects per match).
+  constexpr size_t kInPlace = 16;
+  std::array<SceneObject*, kInPlace> inPlace;
+  std::vector<SceneObject*> onHeap;
+  std::span<SceneObject* const> children;
+  if (children_.size() <= kInPlace) {
+    std::copy(children_.begin(), children_.end(), inPlace.begin());
+    children = std::span(inPlace.data(), children_.size());
+  } else {
+    onHeap = children_;
+    children = onHeap;
+  }
   for (auto* child : children) {
     if (child->activeSelf_) child->RunActivation(becameActive);
   }
