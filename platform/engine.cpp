@@ -506,7 +506,8 @@ std::vector<std::shared_ptr<SceneObject>> Engine::TakeBuiltAhead(const std::stri
   return std::move(built.objects);
 }
 
-SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* parent) {
+SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* parent,
+                                 bool active) {
   std::string fileName = "templates/" + templateName + ".json";
   auto objects =
       BuildFromRecipe(fileName, TemplateScene(fileName).RecipeFor(fileName, registry_), Assets());
@@ -516,6 +517,7 @@ SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* p
   SceneObject& root = *objects.front();  // built before its children
   ++activity_;
   if (parent) root.SetParent(parent, false);
+  if (!active) root.SetActive(false);
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;

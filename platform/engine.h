@@ -141,8 +141,11 @@ class Engine {
   // Templates are data too: assets/templates/<name>.json, in the scene format with exactly one
   // object at its root, checked as a scene is; its references resolve within the template.
   // The copy is made under `parent` (nullptr: the scene root), live at once, and goes with the
-  // scene. Throws SceneError when the template is refused.
-  SceneObject& Instantiate(const std::string& templateName, SceneObject* parent = nullptr);
+  // scene. Throws SceneError when the template is refused. A copy made hidden (active false)
+  // is as one hidden right after it was made, except that its components wake only when it is
+  // first shown: a pile of hidden copies costs no wakes and sleeps.
+  SceneObject& Instantiate(const std::string& templateName, SceneObject* parent = nullptr,
+                           bool active = true);
   const std::string& ActiveSceneName() const { return activeScene_; }
 
   // Destroys every object, kept ones too, at once (between frames: shutting a host down while

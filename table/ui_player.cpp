@@ -96,9 +96,11 @@ void UIPlayer::CreateDrawPile() {
   for (size_t i = 0; i < cards.size(); ++i) {
     const Card& card = *cards[i];
     const std::string& name = cardsData.cardAssets().GetUICardPrefab(card.cardRank());
+    // Only the top card is shown; the others are made hidden.
+    const bool top = i + 1 == cards.size();
     platform::SceneObject* object = nullptr;
     try {
-      object = &platform::Engine::Current().Instantiate(name, parent);
+      object = &platform::Engine::Current().Instantiate(name, parent, top);
     } catch (const platform::SceneError& e) {
       platform::log::Write(std::string("Card view not made: ") + e.what());
       continue;
@@ -116,7 +118,7 @@ void UIPlayer::CreateDrawPile() {
     view->SetScale(CARDSCALE_SMALL);
     view->SetFaceDown();
     view->ToggleInteractive(false);
-    object->SetActive(i + 1 == cards.size());
+    object->SetActive(top);
     _drawPile.push_back(view);
   }
 }
