@@ -385,24 +385,22 @@ void Engine::Register(std::shared_ptr<SceneObject> object) {
 
 void Engine::Unregister(const std::vector<SceneObject*>& tree) {
   // The list stays in creation order (the update order), which is the order of registeredAs_:
-  // each object of the tree is found by halving, and one pass from the earliest of them closes
-  // the gaps.
-  auto earliest = objects_.end();
+  // the tree's objects are marked, and one pass from the earliest of them closes the gaps. An
+  // object of the tree that is not in the list (none is, as things are) keeps its mark, which
+  // nothing reads.
+  uint64_t earliestOrder = UINT64_MAX;
   for (SceneObject* object : tree) {
-    auto it =
-        std::lower_bound(objects_.begin(), objects_.end(), object->registeredAs_,
-                         [](const auto& p, uint64_t order) { return p->registeredAs_ < order; });
-    if (it == objects_.end() || it->get() != object) continue;
     object->unregistering_ = true;
-    earliest = std::min(earliest, it);
+    earliestOrder = std::min(earliestOrder, object->registeredAs_);
   }
-  if (earliest != objects_.end()) {
-    // The flag is cleared while the object is surely still there: erasing may free it.
-    auto leaving = [](const std::shared_ptr<SceneObject>& p) {
-      return std::exchange(p->unregistering_, false);
-    };
-    objects_.erase(std::remove_if(earliest, objects_.end(), leaving), objects_.end());
-  }
+  auto earliest =
+      std::lower_bound(objects_.begin(), objects_.end(), earliestOrder,
+                       [](const auto& p, uint64_t order) { return p->registeredAs_ < order; });
+  // The mark is cleared while the object is surely still there: erasing may free it.
+  auto leaving = [](const std::shared_ptr<SceneObject>& p) {
+    return std::exchange(p->unregistering_, false);
+  };
+  objects_.erase(std::remove_if(earliest, objects_.end(), leaving), objects_.end());
   NoteMembershipChanged();
 }
 
