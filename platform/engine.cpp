@@ -20,16 +20,26 @@ AssetCache& Assets() {
   return cache;
 }
 // Templates, read, parsed and checked once per run: a table view makes dozens of copies of
-// each. Keyed by where the file came from, as the asset cache is.
-const DigestedScene& TemplateScene(const std::string& fileName) {
-  static std::map<std::string, DigestedScene> scenes;
-  std::string key = assets::Root() + fileName;
-  auto it = scenes.find(key);
-  if (it != scenes.end()) return it->second;
+// each. Kept by name and by where the file came from, as the asset cache is, and found without
+// spelling out a file name or a key (a match makes sixty copies).
+struct Template {
+  std::string root;
+  std::string fileName;
+  DigestedScene scene;
+};
+const Template& TemplateNamed(const std::string& templateName) {
+  static std::map<std::string, std::vector<std::unique_ptr<Template>>, std::less<>> templates;
+  const std::string& root = assets::Root();
+  auto& kept = templates[templateName];
+  for (const auto& entry : kept) {
+    if (entry->root == root) return *entry;
+  }
+  std::string fileName = "templates/" + templateName + ".json";
   auto text = assets::Read(fileName);
   if (!text) throw SceneError(fileName + ": cannot be read");
   DigestedScene scene(ParseScene(fileName, *text));
-  return scenes.emplace(std::move(key), std::move(scene)).first->second;
+  kept.push_back(std::make_unique<Template>(Template{root, fileName, std::move(scene)}));
+  return *kept.back();
 }
 }  // namespace
 
@@ -506,9 +516,9 @@ std::vector<std::shared_ptr<SceneObject>> Engine::TakeBuiltAhead(const std::stri
 
 SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* parent,
                                  bool active) {
-  std::string fileName = "templates/" + templateName + ".json";
-  auto objects =
-      BuildFromRecipe(fileName, TemplateScene(fileName).RecipeFor(fileName, registry_), Assets());
+  const Template& found = TemplateNamed(templateName);
+  const std::string& fileName = found.fileName;
+  auto objects = BuildFromRecipe(fileName, found.scene.RecipeFor(fileName, registry_), Assets());
   auto roots = std::count_if(objects.begin(), objects.end(),
                              [](const auto& object) { return !object->parent(); });
   if (roots != 1) throw SceneError(fileName + ": a template holds exactly one object at its root");

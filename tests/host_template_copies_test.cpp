@@ -1,5 +1,6 @@
 // Templates copied hidden: nothing of the copy wakes until it is first shown, and then it wakes,
-// enables and starts as a copy hidden right after it was made would.
+// enables and starts as a copy hidden right after it was made would. And templates of the same
+// name under two asset folders: each copy comes from the folder in use.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,19 @@ TEST_F(HiddenTemplateTest, WakesOnlyWhenFirstShown) {
     EXPECT_EQ(counter->enabled, 1);
     EXPECT_EQ(counter->started, 1);
   }
+}
+
+TEST_F(HiddenTemplateTest, ATemplateComesFromTheAssetFolderInUse) {
+  test_support::ScratchDir other;
+  std::filesystem::create_directory(other / "templates");
+  std::ofstream(other / "templates" / "card.json") << R"({"objects": [{"name": "Other"}]})";
+  const std::string first = scratch_.Path().string();
+
+  EXPECT_EQ(engine_.Instantiate("card").name(), "Card");
+  platform::assets::SetRoot(other.Path().string());
+  EXPECT_EQ(engine_.Instantiate("card").name(), "Other");
+  platform::assets::SetRoot(first);
+  EXPECT_EQ(engine_.Instantiate("card").name(), "Card");
 }
 
 }  // namespace
