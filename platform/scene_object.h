@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -65,14 +67,14 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (auto* typed = As<T>(c.get())) return typed;
     }
     return nullptr;
   }
   template <typename T>
   Ref<T> GetComponentRef() const {
     for (auto& c : components_) {
-      if (auto typed = std::dynamic_pointer_cast<T>(c)) return Ref<T>(typed);
+      if (auto* typed = As<T>(c.get())) return Ref<T>(std::shared_ptr<T>(c, typed));
     }
     return {};
   }
@@ -80,7 +82,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+      if (auto* typed = As<T>(c.get())) found.push_back(typed);
     }
     return found;
   }
@@ -133,6 +135,15 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     if (activeOnly && !activeInHierarchy()) return;
     for (auto* c : GetComponents<T>()) found.push_back(c);
     for (auto* child : children_) child->CollectInChildren<T>(found, activeOnly);
+  }
+  // The component as a T, or nullptr. A lookup mostly asks for a component's own class, which
+  // its type tells without a cast through the class hierarchy.
+  template <typename T>
+  static T* As(Component* component) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (typeid(*component) == typeid(T)) return static_cast<T*>(component);
+    }
+    return dynamic_cast<T*>(component);
   }
   void Wake(Component& component);
   void RunActivation(bool becameActive);
