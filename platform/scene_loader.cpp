@@ -366,11 +366,12 @@ class Builder final : public SceneWiring {
   [[noreturn]] void Fail(const std::string& message) const { FailIn(fileName_, message); }
 
   // Keyed by where the file came from, so a test that moves the asset root gets fresh files.
-  // Spelt out in one buffer for the whole build.
-  const std::string& AssetKey(const std::string& name) const {
-    assetKey_.assign(assets::Root());
-    assetKey_.append(name);
-    return assetKey_;
+  // Spelt out in one buffer for every build of the thread: a match builds sixty card copies.
+  static const std::string& AssetKey(const std::string& name) {
+    thread_local std::string key;
+    key.assign(assets::Root());
+    key.append(name);
+    return key;
   }
 
   SceneObject* BuildObject(const ObjectPlan& plan, SceneObject* parent) {
@@ -432,7 +433,6 @@ class Builder final : public SceneWiring {
   std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<PendingComponent> pending_;
-  mutable std::string assetKey_;
 };
 
 }  // namespace
