@@ -151,6 +151,7 @@ class Digester {
       }
     }
     auto count = [&](const ObjectPlan& plan, auto& self) -> void {
+      recipe->objectIndex.emplace(plan.path, recipe->objectCount);
       ++recipe->objectCount;
       recipe->componentCount += plan.components.size();
       for (const ObjectPlan& child : plan.children) self(child, self);
@@ -303,6 +304,7 @@ class Builder final : public SceneWiring {
   Builder(const std::string& fileName, AssetCache& assets) : fileName_(fileName), assets_(assets) {}
 
   std::vector<std::shared_ptr<SceneObject>> Build(const SceneRecipe& recipe) {
+    recipe_ = &recipe;
     objects_.reserve(recipe.objectCount);
     pending_.reserve(recipe.componentCount);
     for (const ObjectPlan& plan : recipe.roots) roots_.push_back(BuildObject(plan, nullptr));
@@ -314,6 +316,9 @@ class Builder final : public SceneWiring {
   }
 
   SceneObject* ResolveObject(const std::string& path) const override {
+    // Nothing runs while a copy is built: its objects stand as the recipe has them.
+    auto known = recipe_->objectIndex.find(path);
+    if (known != recipe_->objectIndex.end()) return objects_[known->second].get();
     size_t slash = path.find('/');
     std::string_view rootName = std::string_view(path).substr(0, slash);
     for (auto* root : roots_) {
@@ -430,7 +435,8 @@ class Builder final : public SceneWiring {
 
   const std::string& fileName_;
   AssetCache& assets_;
-  std::vector<std::shared_ptr<SceneObject>> objects_;
+  const SceneRecipe* recipe_ = nullptr;
+  std::vector<std::shared_ptr<SceneObject>> objects_;  // in the recipe's order
   std::vector<SceneObject*> roots_;
   std::vector<PendingComponent> pending_;
 };
