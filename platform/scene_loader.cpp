@@ -307,7 +307,7 @@ class Builder final : public SceneWiring {
     recipe_ = &recipe;
     objects_.reserve(recipe.objectCount);
     pending_.reserve(recipe.componentCount);
-    for (const ObjectPlan& plan : recipe.roots) roots_.push_back(BuildObject(plan, nullptr));
+    for (const ObjectPlan& plan : recipe.roots) BuildObject(plan, nullptr);
     for (auto& pending : pending_) Wire(pending);
     if (!recipe.missingType.empty()) {
       Fail("it has no " + recipe.missingType + ", which the scene cannot do without");
@@ -319,14 +319,12 @@ class Builder final : public SceneWiring {
     // Nothing runs while a copy is built: its objects stand as the recipe has them.
     auto known = recipe_->objectIndex.find(path);
     if (known != recipe_->objectIndex.end()) return objects_[known->second].get();
+    // Spelt otherwise ("Card/Back/"): the root by its name, then its names walked.
     size_t slash = path.find('/');
-    std::string_view rootName = std::string_view(path).substr(0, slash);
-    for (auto* root : roots_) {
-      if (root->name() != rootName) continue;
-      return slash == std::string::npos ? root
-                                        : root->Find(std::string_view(path).substr(slash + 1));
-    }
-    return nullptr;
+    if (slash == std::string::npos) return nullptr;
+    auto root = recipe_->objectIndex.find(path.substr(0, slash));
+    if (root == recipe_->objectIndex.end()) return nullptr;
+    return objects_[root->second]->Find(std::string_view(path).substr(slash + 1));
   }
   std::shared_ptr<const void> CachedAsset(std::type_index type,
                                           const std::string& name) const override {
@@ -437,7 +435,6 @@ class Builder final : public SceneWiring {
   AssetCache& assets_;
   const SceneRecipe* recipe_ = nullptr;
   std::vector<std::shared_ptr<SceneObject>> objects_;  // in the recipe's order
-  std::vector<SceneObject*> roots_;
   std::vector<PendingComponent> pending_;
 };
 
