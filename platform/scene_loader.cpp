@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <unordered_map>
 
 #include "platform/assets.h"
 #include "platform/game_files.h"
-#include "platform/ui/sprite.h"
 
 namespace platform {
 
@@ -483,64 +481,6 @@ const SceneRecipe& DigestedScene::RecipeFor(const std::string& fileName,
 
 namespace {
 
-// Scenes parsed on another thread (ParseSceneAhead), by where their files came from, with
-// their text; the next ParsedScene of one takes it.
-struct ParsedAhead {
-  std::mutex mutex;
-  std::vector<std::pair<std::string, std::string>> texts;
-  std::vector<nlohmann::json> scenes;
-};
-
-ParsedAhead& Ahead() {
-  static ParsedAhead ahead;
-  return ahead;
-}
-
-std::optional<nlohmann::json> TakeParsedAhead(const std::string& key, const std::string& text) {
-  ParsedAhead& ahead = Ahead();
-  std::lock_guard lock(ahead.mutex);
-  for (size_t i = 0; i < ahead.texts.size(); ++i) {
-    if (ahead.texts[i].first != key || ahead.texts[i].second != text) continue;
-    nlohmann::json scene = std::move(ahead.scenes[i]);
-    ahead.texts.erase(ahead.texts.begin() + static_cast<std::ptrdiff_t>(i));
-    ahead.scenes.erase(ahead.scenes.begin() + static_cast<std::ptrdiff_t>(i));
-    return scene;
-  }
-  return std::nullopt;
-}
-
-// Looks at every file a text names, as the scene's check will (remembered for the run), and
-// into the data files among them: the reading is done here, what is found is said by the check.
-void LookAtNamedFiles(const nlohmann::json& value, int depth) {
-  if (value.is_string()) {
-    const std::string& name = value.get_ref<const std::string&>();
-    auto kind = game_files::KindOf(name);
-    if (!kind || !game_files::Problem(name, *kind).empty()) return;
-    // Its size is read when the scene is wired: read here, it is ready then.
-    if (*kind == game_files::Kind::Picture) ui::PreloadSprite(name);
-    if (*kind != game_files::Kind::Data || depth > 0) return;
-    if (auto bytes = assets::Read(name)) {
-      LookAtNamedFiles(nlohmann::json::parse(*bytes, nullptr, false), depth + 1);
-    }
-  } else if (value.is_structured()) {
-    for (const auto& element : value) LookAtNamedFiles(element, depth);
-  }
-}
-
-}  // namespace
-
-void ParseSceneAhead(const std::string& fileName, const std::string& text) {
-  nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
-  if (scene.is_discarded()) return;  // refused, with its reason, when it is built
-  LookAtNamedFiles(scene, 0);
-  ParsedAhead& ahead = Ahead();
-  std::lock_guard lock(ahead.mutex);
-  ahead.texts.emplace_back(assets::Root() + fileName, text);
-  ahead.scenes.push_back(std::move(scene));
-}
-
-namespace {
-
 // The scenes parsed and checked last, by where their files came from and their text: a long
 // headless run loads the match scene again for every match.
 const DigestedScene& ParsedScene(const std::string& fileName, const std::string& text) {
@@ -558,10 +498,7 @@ const DigestedScene& ParsedScene(const std::string& fileName, const std::string&
                 parsed.begin() + static_cast<std::ptrdiff_t>(i) + 1, parsed.end());
     return parsed.back().scene;
   }
-  // Parsed ahead on another thread: only its check is left, and what it says is said here.
-  std::optional<nlohmann::json> ahead = TakeParsedAhead(key, text);
-  if (ahead) game_files::CheckNamedFiles(fileName, *ahead);
-  DigestedScene scene(ahead ? std::move(*ahead) : ParseScene(fileName, text));
+  DigestedScene scene(ParseScene(fileName, text));
   if (parsed.size() == kKept) parsed.erase(parsed.begin());
   parsed.push_back(Parsed{key, text, std::move(scene)});
   return parsed.back().scene;

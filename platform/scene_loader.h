@@ -44,11 +44,6 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName
                                                      const ComponentRegistry& registry,
                                                      AssetCache& assets);
 
-// Parses a scene's text on the calling thread, any thread, and reads what the files it names
-// need for their check, so that the next BuildScene of the same file and text only checks and
-// builds. Says nothing: whatever is wrong is refused or reported by that BuildScene, as ever.
-void ParseSceneAhead(const std::string& fileName, const std::string& text);
-
 // The same in two steps, for text that is built from many times (templates): the text parsed
 // and the files it names checked, once; then objects built from it, as often as needed.
 nlohmann::json ParseScene(const std::string& fileName, const std::string& text);

@@ -182,29 +182,6 @@ TEST(GameFileTest, APictureThatCannotBeUsedIsTriedOnce) {
   EXPECT_EQ(capture.Lines().size(), 3u) << ::testing::PrintToString(capture.Lines());
 }
 
-// A picture loaded ahead (while the window opens) is the one the scene gets; one that cannot be
-// used is still reported by the scene's own load, once.
-TEST(GameFileTest, APictureLoadedAheadIsKeptOnlyWhenItLoadsCleanly) {
-  test_support::ScratchDir dir;
-  Replace(dir / "fine.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"2\"/>");
-  Replace(dir / "broken.svg", "\x89PNG not an svg at all");
-  const std::string root = platform::assets::Root();
-  platform::assets::SetRoot(dir.Path().string());
-  platform::log::Capture capture;
-  for (const char* name : {"fine.svg", "broken.svg", "absent.svg"})
-    platform::ui::PreloadSprite(name);
-  EXPECT_TRUE(capture.Lines().empty()) << ::testing::PrintToString(capture.Lines());
-  auto fine = platform::ui::LoadSprite("fine.svg");
-  ASSERT_NE(fine, nullptr);
-  EXPECT_EQ(fine->size(), glm::vec2(4, 2));
-  EXPECT_EQ(platform::ui::LoadSprite("broken.svg"), nullptr);
-  EXPECT_EQ(platform::ui::LoadSprite("absent.svg"), nullptr);
-  platform::ui::PreloadSprite("fine.svg");
-  EXPECT_EQ(platform::ui::LoadSprite("fine.svg"), fine);
-  platform::assets::SetRoot(root);
-  EXPECT_EQ(capture.Lines().size(), 2u) << ::testing::PrintToString(capture.Lines());
-}
-
 struct Controller : platform::Component {
   platform::Ref<platform::SceneObject> catalogue;
   static void DeclareFields(platform::Fields<Controller>& f) {

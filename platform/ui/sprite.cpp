@@ -61,25 +61,6 @@ LoadedSprites& Loaded() {
 
 }  // namespace
 
-void PreloadSprite(const std::string& name) {
-  const std::string key = assets::Root() + name;
-  LoadedSprites& loaded = Loaded();
-  {
-    std::lock_guard lock(loaded.mutex);
-    if (loaded.byKey.contains(key)) return;
-  }
-  auto bytes = assets::Read(name);
-  if (!bytes) return;
-  SpriteRef sprite;
-  try {
-    sprite = MakeSprite(name, std::move(*bytes));
-  } catch (const std::exception&) {
-    return;
-  }
-  std::lock_guard lock(loaded.mutex);
-  loaded.byKey.emplace(key, std::move(sprite));
-}
-
 SpriteRef LoadSprite(const std::string& name) {
   const std::string key = assets::Root() + name;
   LoadedSprites& loaded = Loaded();

@@ -34,11 +34,8 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 SpriteRef MakeSprite(const std::string& name, std::string bytes);
 
 // The picture under assets/ with this name, loaded once per run; nullptr (and a log line) when
-// it cannot be read.
+// it cannot be read. Any thread: a scene may be built ahead while the window opens.
 SpriteRef LoadSprite(const std::string& name);
-// Loads the picture for a later LoadSprite, on any thread, when it loads cleanly; one that cannot
-// be used is left for LoadSprite to report where and when it always did.
-void PreloadSprite(const std::string& name);
 
 }  // namespace platform::ui
 
