@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/sequence.h"
@@ -48,6 +49,18 @@ class Component : public std::enable_shared_from_this<Component> {
   bool UpdatesNothing() const { return updatesNothing_; }
   // Whether its Update is left out of the frames until ResumeUpdates.
   bool UpdatesPaused() const { return updatesPaused_; }
+
+  // Whether it is a T (dynamic_cast<const T*>(this) would find one), for the hot paths that ask
+  // every component of an object (the interface's event handlers): worked out once per type
+  // and kept, as a type's bases never change. Most components asked are not, and a failed
+  // cast searches the whole of a type's bases.
+  template <typename T>
+  bool Is() const {
+    static std::unordered_map<const std::type_info*, bool> typesThatAre;
+    auto [known, added] = typesThatAre.try_emplace(&typeid(*this), false);
+    if (added) known->second = dynamic_cast<const T*>(this) != nullptr;
+    return known->second;
+  }
 
  protected:
   // For an Update that has nothing to do until the component itself is called on to start
