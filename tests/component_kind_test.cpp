@@ -1,5 +1,5 @@
-// Component::Is keeps, per type, whether a component is of a kind: the answer is the cast's, for
-// every type asked, whichever type was asked first.
+// Component::As keeps, per type, whether a component is of a kind and where that part lies: the
+// answer is the cast's, for every type asked, whichever type was asked first.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@ class DraggedAndDropped : public Dragged, public IDropHandler {
 };
 
 TEST(ComponentKind, IsAnsweredPerTypeAsTheCastWould) {
+  // The drop handler lies further into the type with two handlers than the drag handler does.
   Plain plain;
   Dragged dragged;
   DraggedAndDropped both;
@@ -36,6 +37,10 @@ TEST(ComponentKind, IsAnsweredPerTypeAsTheCastWould) {
     EXPECT_TRUE(both.Is<IDropHandler>());
     EXPECT_TRUE(both.Is<IDragHandler>());
     EXPECT_FALSE(plain.Is<IDropHandler>());
+    EXPECT_EQ(dragged.As<IDragHandler>(), dynamic_cast<IDragHandler*>(&dragged));
+    EXPECT_EQ(both.As<IDragHandler>(), dynamic_cast<IDragHandler*>(&both));
+    EXPECT_EQ(both.As<IDropHandler>(), dynamic_cast<IDropHandler*>(&both));
+    EXPECT_EQ(plain.As<IDragHandler>(), nullptr);
   }
 }
 

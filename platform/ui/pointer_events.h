@@ -110,8 +110,8 @@ bool ExecuteEvent(SceneObject* object, Call&& call) {
   auto components = all;
   bool delivered = false;
   for (auto& component : components) {
-    if (!component->template Is<Handler>() || !component->isActiveAndEnabled()) continue;
-    auto* handler = dynamic_cast<Handler*>(component.get());
+    auto* handler = component->template As<Handler>();
+    if (!handler || !component->isActiveAndEnabled()) continue;
     call(*handler);
     delivered = true;
   }
