@@ -55,10 +55,10 @@ class Component : public std::enable_shared_from_this<Component> {
   // is a T (the interface's event handlers): a cast searches all of a type's bases, failing or
   // not. Where a T lies in a complete object is the same for every object of its type, so the
   // search is made once per type and its answer kept: no T, or how far from the component the
-  // T part lies.
+  // T part lies. Kept per thread: scenes are also built on other threads.
   template <typename T>
   T* As() {
-    static std::unordered_map<const std::type_info*, std::ptrdiff_t> placeInType;
+    static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> placeInType;
     auto [place, added] = placeInType.try_emplace(&typeid(*this), kNotOfKind);
     if (added) {
       if (T* cast = dynamic_cast<T*>(this)) {
