@@ -5,9 +5,11 @@
 // enabled), OnDisable (each time it stops being active and enabled), OnDestroy (once, when a
 // component that woke is destroyed).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/sequence.h"
@@ -49,6 +51,28 @@ class Component : public std::enable_shared_from_this<Component> {
   // Whether its Update is left out of the frames until ResumeUpdates.
   bool UpdatesPaused() const { return updatesPaused_; }
 
+  // dynamic_cast<T*>(this), for the hot paths that ask every component of an object whether it
+  // is a T (the interface's event handlers): a cast searches all of a type's bases, failing or
+  // not. Where a T lies in a complete object is the same for every object of its type, so the
+  // search is made once per type and its answer kept: no T, or how far from the component the
+  // T part lies. Kept per thread: scenes are also built on other threads.
+  template <typename T>
+  T* As() {
+    static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> placeInType;
+    auto [place, added] = placeInType.try_emplace(&typeid(*this), kNotOfKind);
+    if (added) {
+      if (T* cast = dynamic_cast<T*>(this)) {
+        place->second = reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(this);
+      }
+    }
+    if (place->second == kNotOfKind) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + place->second);
+  }
+  template <typename T>
+  bool Is() {
+    return As<T>() != nullptr;
+  }
+
  protected:
   // For an Update that has nothing to do until the component itself is called on to start
   // something: it leaves the frames' updates until resumed, and the first update to reach it
@@ -84,6 +108,7 @@ class Component : public std::enable_shared_from_this<Component> {
     if (component.updatesNothing_) ++enablingsUpdatingNothing_;
   }
   static inline uint64_t enablingsUpdatingNothing_ = 0;
+  static constexpr std::ptrdiff_t kNotOfKind = PTRDIFF_MIN;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

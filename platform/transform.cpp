@@ -4,6 +4,7 @@
 
 #include "platform/scene_object.h"
 #include "platform/ui/affine.h"
+#include "platform/ui/plane_rows.h"
 
 namespace platform {
 
@@ -75,6 +76,25 @@ glm::mat4 Transform::WorldMatrix() const {
   return world;
 }
 
+ui::Affine2 Transform::WorldAffine() const {
+  // The walk of WorldMatrix, keeping the x and y rows only.
+  constexpr int kDeepest = 32;
+  const Transform* chain[kDeepest];
+  int depth = 0;
+  for (const Transform* at = this; at; at = at->parent()) {
+    if (depth == kDeepest) return ui::Affine2::From(WorldMatrix());
+    chain[depth++] = at;
+  }
+  ui::Rect parentRect{};
+  ui::PlaneRows world = ui::LocalRows(*chain[depth - 1], parentRect);
+  for (int i = depth - 1; i >= 0; --i) {
+    const Transform& at = *chain[i];
+    if (i < depth - 1) world = ui::WorldRows(world, at, parentRect);
+    if (i > 0) parentRect = at.LocalRectIn(parentRect);
+  }
+  return world.ToAffine();
+}
+
 Transform* Transform::parent() const {
   SceneObject* up = owner_.parent();
   return up ? &up->transform() : nullptr;
@@ -93,7 +113,7 @@ void Transform::SetPosition(const glm::vec3& world) {
     // parent is squashed to a line and no place in it matches.
     glm::vec2 local(world);
     if (up) {
-      auto inverse = ui::Affine2::From(up->WorldMatrix()).Inverse();
+      auto inverse = up->WorldAffine().Inverse();
       if (!inverse) return;
       local = inverse->Apply(local);
     }

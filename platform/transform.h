@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 
+#include "platform/ui/affine.h"
 #include "platform/ui/rect_layout.h"
 
 namespace platform {
@@ -28,6 +29,9 @@ class Transform {
 
   glm::mat4 LocalMatrix() const;
   glm::mat4 WorldMatrix() const;
+  // Its x and y parts, entry for entry as WorldMatrix gives them (Affine2::From), at half the
+  // work: all that converting points of the interface's plane needs.
+  ui::Affine2 WorldAffine() const;
 
   // The parent's rectangle in the parent's own space; empty at the origin when the parent has
   // no layout (or there is no parent).

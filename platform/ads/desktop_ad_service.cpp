@@ -529,13 +529,28 @@ SceneObject* FindAdCloseControl(const Engine& engine) {
 std::optional<glm::vec2> AdCloseControlScreenPoint(const Engine& engine) {
   const SceneObject* close = FindAdCloseControl(engine);
   if (!close) return std::nullopt;
-  std::optional<glm::vec2> centre;
-  ui::WalkCanvases(engine, [&](const ui::UiNode& node) {
-    if (node.object != close) return;
-    const glm::vec2 middle = (node.rect.min + node.rect.max) * 0.5f;
-    centre = glm::vec2(node.world * glm::vec4(middle, 0.0f, 1.0f));
-  });
-  return centre;
+  // Where the drawing walk (WalkCanvases) would place it, worked out down its own branch only:
+  // from its root, which must carry a canvas that is drawn, through shown objects.
+  std::vector<const SceneObject*> branch;
+  for (const SceneObject* at = close; at; at = at->parent()) {
+    if (!at->activeSelf() || at->destroyRequested()) return std::nullopt;
+    branch.push_back(at);
+  }
+  const std::vector<ui::Canvas*> canvases = ui::RootCanvases(engine);
+  if (std::none_of(canvases.begin(), canvases.end(), [&](const ui::Canvas* canvas) {
+        return &canvas->gameObject() == branch.back();
+      })) {
+    return std::nullopt;
+  }
+  glm::mat4 world(1.0f);
+  ui::Rect rect{};
+  for (auto it = branch.rbegin(); it != branch.rend(); ++it) {
+    const Transform& transform = (*it)->transform();
+    world = world * transform.LocalMatrixIn(rect);
+    rect = transform.LocalRectIn(rect);
+  }
+  const glm::vec2 middle = (rect.min + rect.max) * 0.5f;
+  return glm::vec2(world * glm::vec4(middle, 0.0f, 1.0f));
 }
 
 }  // namespace platform::ads

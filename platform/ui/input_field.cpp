@@ -18,7 +18,7 @@ namespace {
 
 // Units of the label's space per screen pixel, from its world scale.
 float WorldScale(const SceneObject& object) {
-  Affine2 world = Affine2::From(object.transform().WorldMatrix());
+  Affine2 world = object.transform().WorldAffine();
   return glm::length(world.ApplyToVector({0.0f, 1.0f}));
 }
 

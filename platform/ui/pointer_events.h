@@ -15,6 +15,7 @@
 // release: pointer up, click (only when no drag began and the release is over the press's click
 // taker), drop on the taker under the pointer, and last the end of the drag.
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -90,7 +91,7 @@ SceneObject* FindEventHandler(SceneObject* object) {
   for (SceneObject* o = object; o; o = o->parent()) {
     if (!o->activeInHierarchy()) return nullptr;
     for (auto& component : o->components()) {
-      if (component->isActiveAndEnabled() && dynamic_cast<Handler*>(component.get())) return o;
+      if (component->template Is<Handler>() && component->isActiveAndEnabled()) return o;
     }
   }
   return nullptr;
@@ -101,10 +102,15 @@ SceneObject* FindEventHandler(SceneObject* object) {
 template <typename Handler, typename Call>
 bool ExecuteEvent(SceneObject* object, Call&& call) {
   if (!object) return false;
-  auto components = object->components();
+  const auto& all = object->components();
+  if (std::none_of(all.begin(), all.end(),
+                   [](const auto& component) { return component->template Is<Handler>(); })) {
+    return false;
+  }
+  auto components = all;
   bool delivered = false;
   for (auto& component : components) {
-    auto* handler = dynamic_cast<Handler*>(component.get());
+    auto* handler = component->template As<Handler>();
     if (!handler || !component->isActiveAndEnabled()) continue;
     call(*handler);
     delivered = true;

@@ -1,47 +1,12 @@
 #include "platform/ui/raycast.h"
 
 #include "platform/ui/affine.h"
+#include "platform/ui/plane_rows.h"
 #include "platform/ui/ui_tree.h"
 
 namespace platform::ui {
 
 namespace {
-
-// The x and y rows of an object's world matrix: all a hit test reads of it. Each entry is the
-// one the full 4x4 product of the drawing walk gives, summed in the same order, at a quarter of
-// the work (the hit walk runs at every pointer move over every object that takes hits).
-struct PlaneRows {
-  glm::vec2 column[4];
-};
-
-constexpr PlaneRows kIdentityRows{{{1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}};
-
-// parent * local, for the columns of the local matrix.
-PlaneRows Times(const PlaneRows& parent, const glm::vec4 (&local)[4]) {
-  PlaneRows m;
-  for (int i = 0; i < 4; ++i) {
-    m.column[i] = parent.column[0] * local[i][0] + parent.column[1] * local[i][1] +
-                  parent.column[2] * local[i][2] + parent.column[3] * local[i][3];
-  }
-  return m;
-}
-
-PlaneRows WorldRows(const PlaneRows& parent, const Transform& transform, const Rect& parentRect) {
-  const glm::quat unrotated(1.0f, 0.0f, 0.0f, 0.0f);
-  if (transform.localRotation != unrotated) {
-    const glm::mat4 m = transform.LocalMatrixIn(parentRect);
-    const glm::vec4 local[4] = {m[0], m[1], m[2], m[3]};
-    return Times(parent, local);
-  }
-  // LocalMatrixIn of an unrotated object, entry for entry: the identity's columns scaled (its
-  // zeros times the scale keep their sign), the origin last.
-  const glm::vec3 scale = transform.localScale;
-  const glm::vec3 origin = transform.LocalOriginIn(parentRect);
-  const float zx = 0.0f * scale.x, zy = 0.0f * scale.y, zz = 0.0f * scale.z;
-  const glm::vec4 local[4] = {
-      {scale.x, zx, zx, zx}, {zy, scale.y, zy, zy}, {zz, zz, scale.z, zz}, {origin, 1.0f}};
-  return Times(parent, local);
-}
 
 // As WorldBounds, from the rows.
 Rect PlaneBounds(const PlaneRows& world, const Rect& rect) {
@@ -125,9 +90,7 @@ void ForEachHit(const std::vector<Canvas*>& rootCanvases, glm::vec2 screenPoint,
       if (done || !graphic->enabled() || !graphic->raycastTarget()) return;
       if (!inverted) {
         inverted = true;
-        const Affine2 affine{glm::mat2(node.world.column[0], node.world.column[1]),
-                             node.world.column[3]};
-        if (auto inverse = affine.Inverse()) local = inverse->Apply(world);
+        if (auto inverse = node.world.ToAffine().Inverse()) local = inverse->Apply(world);
       }
       if (!local || !node.rect.Contains(*local)) {
         done = true;

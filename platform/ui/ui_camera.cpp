@@ -19,14 +19,14 @@ std::optional<glm::vec2> ScreenPointToLocalPointInRectangle(const SceneObject& r
                                                             glm::vec2 screenPoint,
                                                             const UiCamera* camera) {
   glm::vec2 world = camera ? camera->ScreenToWorld(screenPoint) : screenPoint;
-  auto inverse = Affine2::From(rect.transform().WorldMatrix()).Inverse();
+  auto inverse = rect.transform().WorldAffine().Inverse();
   if (!inverse) return std::nullopt;
   return inverse->Apply(world);
 }
 
 glm::vec2 LocalPointToScreenPoint(const SceneObject& object, glm::vec2 localPoint,
                                   const UiCamera* camera) {
-  glm::vec2 world = Affine2::From(object.transform().WorldMatrix()).Apply(localPoint);
+  glm::vec2 world = object.transform().WorldAffine().Apply(localPoint);
   return camera ? camera->WorldToScreen(world) : world;
 }
 
