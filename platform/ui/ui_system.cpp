@@ -109,6 +109,9 @@ void UiSystem::RunDraw() {
   if (!display_) return;
   const bool drawn = display_->Draw(engine_);
   if (engine_.HasVirtualClock()) return;
+  // The start's own work that waits for the first picture (opening the sound device) takes
+  // the rest of that frame's period instead of a sleep.
+  if (drawn && display_->framesDrawn() == 1) return;
   // Presenting with vsync has already waited; a frame that presented nothing, or a renderer
   // without vsync, waits here instead of spinning.
   double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStartTicks_) /
