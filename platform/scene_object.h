@@ -137,13 +137,13 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     for (auto* child : children_) child->CollectInChildren<T>(found, activeOnly);
   }
   // The component as a T, or nullptr. A lookup mostly asks for a component's own class, which
-  // its type tells without a cast through the class hierarchy.
+  // its type tells at once; any other answer is the component's own, kept per type.
   template <typename T>
   static T* As(Component* component) {
     if constexpr (std::is_base_of_v<Component, T>) {
       if (typeid(*component) == typeid(T)) return static_cast<T*>(component);
     }
-    return dynamic_cast<T*>(component);
+    return component->As<T>();
   }
   void Wake(Component& component);
   void RunActivation(bool becameActive);
