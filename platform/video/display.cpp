@@ -449,9 +449,6 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   // An input method's composition arrives whole, however long (else cut at 32 bytes).
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   impl->askedSize = options.size;
-  // The font library needs no display: loaded first, on another thread, so that the last
-  // start's first texts can be laid out while the window opens.
-  impl->fontsAhead = LoadFontsAhead();
   if (!options.rasterCacheFolder.empty()) {
     impl->rasterFiles =
         std::make_unique<RasterFileCache>(options.rasterCacheFolder, kRasterFilesBudgetBytes);
@@ -467,9 +464,12 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     return nullptr;
   }
   impl->videoStarted = true;
-  // The first frame's pictures need it; it loads while the window is made. Not sooner: SDL's
-  // video loads its own libraries, and the two would only wait for each other.
+  // The first frame's pictures and texts need them; they load while the window is made. Not
+  // sooner: a library loading on another thread slows SDL's video start by more than the load
+  // saves (about 4 ms here). The first frame's read-ahead loads the fonts itself when it lays
+  // texts out ahead.
   impl->imagesAhead = LoadImagesAhead();
+  impl->fontsAhead = LoadFontsAhead();
   // Without a reachable display SDL falls back to drivers that draw where nobody sees.
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string videoDriver = driver ? driver : "";

@@ -1,8 +1,8 @@
 #pragma once
 // SDL_ttf, loaded at run time rather than with the program: with FreeType, HarfBuzz and what
 // they need it is a dozen shared libraries that a start would otherwise map before its first
-// line ran. A window start loads it on another thread while the window opens
-// (LoadFontsAhead); every text is laid out and drawn through this table.
+// line ran. A window start loads it on another thread once SDL's video has started, while the
+// window is made (LoadFontsAhead); every text is laid out and drawn through this table.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
