@@ -11,6 +11,7 @@ namespace {
 
 using platform::ui::SvgBand;
 using platform::ui::SvgDeclaredSize;
+using platform::ui::SvgRasterScale;
 
 TEST(SvgText, TheDeclaredSizeIsReadFromTheRootElementInPixelsOnly) {
   const struct {
@@ -27,6 +28,24 @@ TEST(SvgText, TheDeclaredSizeIsReadFromTheRootElementInPixelsOnly) {
       {"not a picture", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(SvgDeclaredSize(c.svg), c.size) << c.svg;
+}
+
+TEST(SvgText, ASoftPictureAsksForACoarserRasterWithinBounds) {
+  const struct {
+    const char* svg;
+    float scale;
+  } cases[] = {
+      {R"(<svg width="10" height="10" data-raster-scale="0.5"></svg>)", 0.5f},
+      {R"(<svg width="10" height="10"></svg>)", 1.0f},
+      {R"(<svg width="10" height="10" data-raster-scale="2"></svg>)", 1.0f},  // never finer
+      {R"(<svg width="10" height="10" data-raster-scale="0.01"></svg>)", 0.125f},
+      {R"(<svg width="10" height="10" data-raster-scale="0"></svg>)", 1.0f},
+      {R"(<svg width="10" height="10" data-raster-scale="-0.5"></svg>)", 1.0f},
+      {R"(<svg width="10" height="10" data-raster-scale="half"></svg>)", 1.0f},
+      {R"(<g data-raster-scale="0.5"/>)", 1.0f},
+      {"not a picture", 1.0f},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SvgRasterScale(c.svg), c.scale) << c.svg;
 }
 
 TEST(SvgText, ABandKeepsTheWidthAndNarrowsTheViewToItsRows) {

@@ -107,6 +107,14 @@ std::optional<glm::vec2> SvgDeclaredSize(std::string_view svg) {
   return glm::vec2(static_cast<float>(*width), static_cast<float>(*height));
 }
 
+float SvgRasterScale(std::string_view svg) {
+  RootElement root(svg);
+  if (!root) return 1.0f;
+  auto scale = PositiveNumber(svg, root.Attribute("data-raster-scale"));
+  if (!scale) return 1.0f;
+  return std::clamp(static_cast<float>(*scale), 0.125f, 1.0f);
+}
+
 std::optional<std::string> SvgBand(std::string_view svg, float top, float height) {
   RootElement root(svg);
   if (!root) return std::nullopt;

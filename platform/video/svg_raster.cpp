@@ -120,6 +120,10 @@ int DefaultRasterThreads() {
 
 SDL_Surface* RasteriseSvg(const std::string& svg, glm::vec2 ownSize, glm::ivec2 size,
                           Uint32 pixelFormat, int threads) {
+  // A soft picture is made smaller; drawing stretches it to its place like any other raster.
+  if (const float scale = ui::SvgRasterScale(svg); scale < 1.0f) {
+    size = glm::max(glm::ivec2(glm::ceil(glm::vec2(size) * scale)), glm::ivec2(1));
+  }
   const Cover cover = CoverOf(ownSize, size);
   if (threads <= 0) threads = DefaultRasterThreads();
   const int bands =

@@ -52,10 +52,13 @@ def pt(p):
     return f"{num(p[0])} {num(p[1])}"
 
 
-def svg_document(width, height, body, defs=""):
+def svg_document(width, height, body, defs="", raster_scale=None):
+    """raster_scale: for a soft picture (a glow, a shade), how much smaller than its place on
+    screen the game may rasterise it; it looks the same and costs a fraction to make."""
+    scale = f' data-raster-scale="{num(raster_scale)}"' if raster_scale else ""
     head = (
         f'<svg xmlns="http://www.w3.org/2000/svg" width="{num(width)}" height="{num(height)}" '
-        f'viewBox="0 0 {num(width)} {num(height)}">\n'
+        f'viewBox="0 0 {num(width)} {num(height)}"{scale}>\n'
     )
     defs_block = f"<defs>\n{defs}</defs>\n" if defs else ""
     return head + defs_block + body + "</svg>\n"

@@ -427,7 +427,8 @@ def splash_glow_svg():
     s = 480
     defs = radial("glow", 240, 240, 240, [
         (0, "#fff1c4", 0.75), (0.3, "#ffd98a", 0.45), (0.65, "#f8b050", 0.16), (1, "#f29a3a", 0)])
-    return svg_document(s, s, circle(240, 240, 240, "url(#glow)"), defs)
+    # Nothing in it is sharp: a raster half the size, stretched, looks the same.
+    return svg_document(s, s, circle(240, 240, 240, "url(#glow)"), defs, raster_scale=0.5)
 
 
 def scroll_fade_svg():
