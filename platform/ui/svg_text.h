@@ -13,9 +13,9 @@ namespace platform::ui {
 std::optional<glm::vec2> SvgDeclaredSize(std::string_view svg);
 
 // How finely the picture must be rasterised, from its root element's data-raster-scale: a soft
-// picture (a glow, a shade) drawn from a raster this much smaller looks the same on screen and
-// costs a fraction to make. In [1/8, 1]; 1 when the attribute is missing or not a positive
-// number.
+// picture (a glow, a shade, a felt of faint lines) rasterised this much smaller and stretched
+// looks the same on screen and costs a fraction to make. In [1/8, 1]; 1 when the attribute is
+// missing or not a positive number.
 float SvgRasterScale(std::string_view svg);
 
 // The picture's text with its root element's height and viewBox changed so that it shows only

@@ -112,6 +112,38 @@ SDL_Surface* RasteriseBands(const std::string& svg, glm::ivec2 size, const Cover
   return result;
 }
 
+// The picture covering `size` exactly as SDL_image draws it, in bands when that pays.
+SDL_Surface* RasteriseCovering(const std::string& svg, glm::vec2 ownSize, glm::ivec2 size,
+                               Uint32 pixelFormat, int threads) {
+  const Cover cover = CoverOf(ownSize, size);
+  const int bands =
+      std::clamp(std::min(threads, cover.height / kSmallestBandRows), 1, kMostThreads);
+  if (bands > 1 && cover.width * cover.height >= kSmallestBandedArea) {
+    if (SDL_Surface* banded = RasteriseBands(svg, size, cover, bands, pixelFormat)) return banded;
+  }
+  return RasteriseWhole(svg, size, cover.widthBound, pixelFormat);
+}
+
+// A soft picture drawn at `scale` of `size` and stretched (smoothly) to what the whole size
+// covers: the texture and every frame's drawing stay those of a raster made at full size.
+SDL_Surface* RasteriseSoft(const std::string& svg, glm::vec2 ownSize, glm::ivec2 size, float scale,
+                           Uint32 pixelFormat, int threads) {
+  const glm::ivec2 smallSize =
+      glm::max(glm::ivec2(glm::ceil(glm::vec2(size) * scale)), glm::ivec2(1));
+  SDL_Surface* small = RasteriseCovering(svg, ownSize, smallSize, pixelFormat, threads);
+  if (!small) return nullptr;
+  const Cover cover = CoverOf(ownSize, size);
+  SDL_Surface* whole =
+      SDL_CreateRGBSurfaceWithFormat(0, cover.width, cover.height, 32, pixelFormat);
+  if (whole && SDL_SoftStretchLinear(small, nullptr, whole, nullptr) == 0) {
+    SDL_FreeSurface(small);
+    return whole;
+  }
+  SDL_FreeSurface(whole);
+  SDL_FreeSurface(small);
+  return RasteriseCovering(svg, ownSize, size, pixelFormat, threads);
+}
+
 }  // namespace
 
 int DefaultRasterThreads() {
@@ -120,18 +152,11 @@ int DefaultRasterThreads() {
 
 SDL_Surface* RasteriseSvg(const std::string& svg, glm::vec2 ownSize, glm::ivec2 size,
                           Uint32 pixelFormat, int threads) {
-  // A soft picture is made smaller; drawing stretches it to its place like any other raster.
-  if (const float scale = ui::SvgRasterScale(svg); scale < 1.0f) {
-    size = glm::max(glm::ivec2(glm::ceil(glm::vec2(size) * scale)), glm::ivec2(1));
-  }
-  const Cover cover = CoverOf(ownSize, size);
   if (threads <= 0) threads = DefaultRasterThreads();
-  const int bands =
-      std::clamp(std::min(threads, cover.height / kSmallestBandRows), 1, kMostThreads);
-  if (bands > 1 && cover.width * cover.height >= kSmallestBandedArea) {
-    if (SDL_Surface* banded = RasteriseBands(svg, size, cover, bands, pixelFormat)) return banded;
+  if (const float scale = ui::SvgRasterScale(svg); scale < 1.0f) {
+    return RasteriseSoft(svg, ownSize, size, scale, pixelFormat, threads);
   }
-  return RasteriseWhole(svg, size, cover.widthBound, pixelFormat);
+  return RasteriseCovering(svg, ownSize, size, pixelFormat, threads);
 }
 
 }  // namespace platform::video

@@ -16,7 +16,8 @@ int DefaultRasterThreads();
 
 // The picture covering `size` at its own aspect (`ownSize`, from its root element), in
 // `pixelFormat` (32 bits per pixel); nullptr, with SDL's error set, when it cannot be drawn.
-// A picture asking for a coarser raster (SvgRasterScale) covers `size` times its scale.
+// A picture asking for a coarser raster (SvgRasterScale) is drawn that much smaller and
+// stretched smoothly to the same size.
 // `threads`: how many may share the work (0: DefaultRasterThreads()).
 SDL_Surface* RasteriseSvg(const std::string& svg, glm::vec2 ownSize, glm::ivec2 size,
                           Uint32 pixelFormat, int threads = 0);
