@@ -78,20 +78,39 @@ double UiSystem::StillSeconds(double elapsed) const {
   return std::min(until, kStillWaitSeconds);
 }
 
+std::array<uint64_t, 3> UiSystem::CanvasesVersion() const {
+  return {engine_.RootsVersion(), SceneObject::ActivationChanges(),
+          SceneObject::EligibilityChanges()};
+}
+
 void UiSystem::FitCanvases() {
-  const std::array<uint64_t, 3> at{engine_.RootsVersion(), SceneObject::ActivationChanges(),
-                                   SceneObject::EligibilityChanges()};
+  const std::array<uint64_t, 3> at = CanvasesVersion();
   if (at != fittedAt_) {
     fitted_ = rootCanvases_.Current(engine_);
     fittedAt_ = at;
   }
-  glm::vec2 pixels(screen::Current().pixels);
+  fittedPixels_ = screen::Current().pixels;
+  const glm::vec2 pixels(fittedPixels_);
   for (Canvas* canvas : fitted_) canvas->Fit(pixels);
 }
 
+void UiSystem::FitCanvasesIfChanged() {
+  if (screen::Current().pixels != fittedPixels_) return FitCanvases();
+  const std::array<uint64_t, 3> at = CanvasesVersion();
+  if (at == fittedAt_) return;
+  // Something was shown, hidden, enabled or moved: most often not a canvas.
+  const std::vector<Canvas*>& shown = rootCanvases_.Current(engine_);
+  if (shown == fitted_) {
+    fittedAt_ = at;
+    return;
+  }
+  FitCanvases();
+}
+
 void UiSystem::RunInput() {
-  frameStartTicks_ = SDL_GetPerformanceCounter();
   if (display_) {
+    // Only a window's pacing reads it (RunDraw); reading the counter is a system call.
+    frameStartTicks_ = SDL_GetPerformanceCounter();
     display_->PollEvents(engine_);
     events_.SetDragThreshold(kDragThresholdAtDensity1 * screen::Density());
   }
@@ -105,7 +124,7 @@ void UiSystem::RunInput() {
 }
 
 void UiSystem::RunDraw() {
-  FitCanvases();
+  FitCanvasesIfChanged();
   if (!display_) return;
   const bool drawn = display_->Draw(engine_);
   if (engine_.HasVirtualClock()) return;

@@ -43,11 +43,19 @@ class UiSystem {
 
   // Lays every canvas out for the current screen.
   void FitCanvases();
+  // The same, unless the canvases were laid out last for the same screen and nothing since
+  // may have changed which canvases are shown: a fit depends only on the screen and a
+  // canvas's reference resolution (whose setter lays the canvas out at once), and nothing but
+  // a fit writes a canvas's own layout. The drawing phase fits this way, after the input
+  // phase's fit of the same frame.
+  void FitCanvasesIfChanged();
 
  private:
   void Install();
   void RunInput();
   void RunDraw();
+  // Changes whenever the canvases FitCanvases fits may have.
+  std::array<uint64_t, 3> CanvasesVersion() const;
   // 0 when input or a change of presence waits for the next frame, else kNoWake.
   static int64_t QueuedInputWake();
   // How long a frame that drew nothing may sleep, `elapsed` seconds after it began: until the
@@ -62,6 +70,7 @@ class UiSystem {
   // is enabled may have changed (the order of drawing is no matter to a fit).
   std::vector<Canvas*> fitted_;
   std::array<uint64_t, 3> fittedAt_{~0ull, ~0ull, ~0ull};
+  glm::ivec2 fittedPixels_{-1, -1};  // the screen of the last fit
   uint64_t frameStartTicks_ = 0;
   UiSystem* previous_ = nullptr;
 };
