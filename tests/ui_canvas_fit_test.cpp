@@ -1,6 +1,7 @@
 // The canvases a frame lays out for the screen are found again after whatever may change them
 // since the last fit: a canvas that came, was shown or was enabled is fitted at the next fit,
-// and one that was hidden or disabled is left as it is.
+// and one that was hidden or disabled is left as it is. The fit of the drawing phase fits only
+// after such changes, or for another screen.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -92,16 +94,34 @@ TEST(UiCanvasFit, ACanvasIsFittedAfterItComesIsShownOrIsEnabledAndNotAfterItGoes
        },
        false},
   };
-  for (const Change& change : changes) {
-    platform::Engine engine;
-    platform::ui::UiSystem ui(engine, kScreen);
-    Canvas& canvas = change.before(engine);
-    ui.FitCanvases();
-    canvas.gameObject().transform().localScale = glm::vec3(1.0f);  // as if never fitted
-    Canvas& changed = change.after(engine, canvas);
-    ui.FitCanvases();
-    EXPECT_EQ(Fitted(changed), change.fittedAfter) << change.what;
+  // The drawing phase's fit, which fits only after such changes, fits the same.
+  for (bool onlyIfChanged : {false, true}) {
+    for (const Change& change : changes) {
+      platform::Engine engine;
+      platform::ui::UiSystem ui(engine, kScreen);
+      Canvas& canvas = change.before(engine);
+      ui.FitCanvases();
+      canvas.gameObject().transform().localScale = glm::vec3(1.0f);  // as if never fitted
+      Canvas& changed = change.after(engine, canvas);
+      onlyIfChanged ? ui.FitCanvasesIfChanged() : ui.FitCanvases();
+      EXPECT_EQ(Fitted(changed), change.fittedAfter) << change.what << " " << onlyIfChanged;
+    }
   }
+}
+
+TEST(UiCanvasFit, TheFitIfChangedFitsAgainForAnotherScreenAndOnlyThen) {
+  platform::Engine engine;
+  platform::ui::UiSystem ui(engine, kScreen);
+  Canvas& canvas = AtRoot(engine);
+  ui.FitCanvases();
+  // Another object shown: the canvases shown stay the same.
+  engine.CreateObject("Other").SetActive(false);
+  canvas.gameObject().transform().localScale = glm::vec3(1.0f);
+  ui.FitCanvasesIfChanged();
+  EXPECT_FALSE(Fitted(canvas));
+  platform::screen::Set({kScreen * 4, 1.0f});
+  ui.FitCanvasesIfChanged();
+  EXPECT_EQ(canvas.gameObject().transform().localScale.x, 2.0f);  // 3840 / 1920
 }
 
 }  // namespace
