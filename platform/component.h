@@ -119,6 +119,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool updatesNothing_ = false;
   bool updatesPaused_ = false;
   uint8_t uiParts_ = 0;  // which interface parts it is (SceneObject's UiPart), noted on attaching
+  // Its place in its engine's list of updates, as of the list's last making (none: not there).
+  uint32_t updaterPlace_ = UINT32_MAX;
 };
 
 // A reference to a component or object that reads as none once its target is destroyed.

@@ -260,7 +260,7 @@ void Engine::RunUpdates() {
   // The updaters that may run, while no Update changes which may; after one does, each of the
   // rest is asked in its turn.
   const std::vector<uint32_t>& runnable = Runnable();
-  const std::array<uint64_t, 2> version = runnableVersion_;
+  const std::array<uint64_t, 3> version = runnableVersion_;
   size_t asked = 0;  // the updaters before this one were run or would not have been
   bool changed = false;
   for (uint32_t index : runnable) {
@@ -287,6 +287,7 @@ const std::vector<Engine::Updater>& Engine::Updaters() const {
   for (const auto& object : objects_) {
     for (const auto& component : object->components_) {
       if (!component->UpdatesNothing()) {
+        component->updaterPlace_ = static_cast<uint32_t>(updaters_.size());
         updaters_.push_back({object.get(), component.get(), registry_.IdleRuleFor(*component)});
       }
     }
@@ -308,18 +309,41 @@ bool Engine::MayRun(const Updater& updater) {
 const std::vector<uint32_t>& Engine::Runnable() const {
   const std::vector<Updater>& updaters = Updaters();
   if (runnableVersion_ == RunnableVersion()) return runnable_;
-  runnable_.clear();
-  for (size_t i = 0; i < updaters.size(); ++i) {
-    if (MayRun(updaters[i])) runnable_.push_back(static_cast<uint32_t>(i));
+  if (!MendRunnable()) {
+    runnable_.clear();
+    for (size_t i = 0; i < updaters.size(); ++i) {
+      if (MayRun(updaters[i])) runnable_.push_back(static_cast<uint32_t>(i));
+    }
   }
+  toggledPauses_.clear();
   runnableVersion_ = RunnableVersion();
   return runnable_;
+}
+
+bool Engine::MendRunnable() const {
+  const std::array<uint64_t, 3> now = RunnableVersion();
+  if (now[0] != runnableVersion_[0] || now[1] != runnableVersion_[1]) return false;
+  // Only pauses and resumes: only their components may have joined or left.
+  for (Component* component : toggledPauses_) {
+    const uint32_t place = component->updaterPlace_;
+    if (place >= updaters_.size() || updaters_[place].component != component) continue;
+    auto at = std::lower_bound(runnable_.begin(), runnable_.end(), place);
+    const bool listed = at != runnable_.end() && *at == place;
+    const bool runs = MayRun(updaters_[place]);
+    if (runs && !listed) runnable_.insert(at, place);
+    if (!runs && listed) runnable_.erase(at);
+  }
+  return true;
 }
 
 void Component::SetUpdatesPaused(bool paused) {
   if (updatesPaused_ == paused) return;
   updatesPaused_ = paused;
-  SceneObject::NoteUpdateEligibilityChanged();
+  if (object_ && object_->engine_) {
+    object_->engine_->NotePauseToggled(*this);
+  } else {
+    SceneObject::NoteUpdateEligibilityChanged();
+  }
 }
 
 void Engine::QueueStart(Component& component) {

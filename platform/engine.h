@@ -183,11 +183,21 @@ class Engine {
   const std::vector<uint32_t>& Runnable() const;
   // Changes whenever Runnable may. Showing or hiding objects need not be counted: a live
   // object's components are enabled (OnEnable) only while it is shown, and whatever shows or
-  // hides it enables or disables them, which counts unless they have no Update to run.
-  std::array<uint64_t, 2> RunnableVersion() const {
-    return {updatersBuilt_,
-            SceneObject::eligibilityChanges_ - Component::enablingsUpdatingNothing_};
+  // hides it enables or disables them, which counts unless they have no Update to run. Pauses
+  // and resumes are counted apart (the last entry): when nothing else changed, the list is
+  // mended for the few components they concern rather than made again.
+  std::array<uint64_t, 3> RunnableVersion() const {
+    return {updatersBuilt_, SceneObject::eligibilityChanges_ - Component::enablingsUpdatingNothing_,
+            pausesToggled_};
   }
+  // A component of this engine was paused or resumed.
+  void NotePauseToggled(Component& component) {
+    ++pausesToggled_;
+    toggledPauses_.push_back(&component);
+  }
+  // Brings runnable_ up to date for the components paused or resumed since it was made, when
+  // nothing else changed; false when it must be made again.
+  bool MendRunnable() const;
   static bool MayRun(const Updater& updater);
   void NoteObjectsChanged() { ++objectsVersion_; }
   // Objects came or went (not only components).
@@ -246,7 +256,11 @@ class Engine {
   mutable std::array<uint64_t, 3> updatersVersion_{~0ull, ~0ull, ~0ull};
   mutable uint64_t updatersBuilt_ = 0;  // how many times the list was made
   mutable std::vector<uint32_t> runnable_;
-  mutable std::array<uint64_t, 2> runnableVersion_{~0ull, ~0ull};
+  mutable std::array<uint64_t, 3> runnableVersion_{~0ull, ~0ull, ~0ull};
+  uint64_t pausesToggled_ = 0;  // pauses and resumes, counted
+  // The components paused or resumed since runnable_ was made or mended. Alive while nothing
+  // else changed: a destruction counts as a change of eligibility.
+  mutable std::vector<Component*> toggledPauses_;
   // The objects at the root, in creation order, kept until objects or parents change.
   mutable std::vector<SceneObject*> roots_;
   uint64_t parentsVersion_ = 0;

@@ -128,6 +128,43 @@ TEST(UpdateOrder, AnUpdateThatChangesWhichMayRunCountsForTheRestOfTheFrame) {
        [](Five& f) { f.recorders["A"]->ResumeUpdates(); },
        {"B", "C", "D", "E"},
        {"A", "B", "C", "D", "E"}},
+      // Pauses and resumes beside other changes, and several in one frame.
+      {"a later component paused and another object hidden",
+       nullptr,
+       "A",
+       [](Five& f) {
+         f.recorders["C"]->PauseUpdates();
+         f.objects["E"]->SetActive(false);
+       },
+       {"A", "B", "D"},
+       {"A", "B", "D"}},
+      {"one paused and one resumed",
+       [](Five& f) { f.recorders["E"]->PauseUpdates(); },
+       "B",
+       [](Five& f) {
+         f.recorders["D"]->PauseUpdates();
+         f.recorders["E"]->ResumeUpdates();
+       },
+       {"A", "B", "C", "E"},
+       {"A", "B", "C", "E"}},
+      {"paused and resumed in one update",
+       nullptr,
+       "A",
+       [](Five& f) {
+         f.recorders["C"]->PauseUpdates();
+         f.recorders["C"]->ResumeUpdates();
+       },
+       {"A", "B", "C", "D", "E"},
+       {"A", "B", "C", "D", "E"}},
+      {"a paused component resumed while its object is hidden",
+       [](Five& f) {
+         f.recorders["D"]->PauseUpdates();
+         f.objects["D"]->SetActive(false);
+       },
+       "B",
+       [](Five& f) { f.recorders["D"]->ResumeUpdates(); },
+       {"A", "B", "C", "E"},
+       {"A", "B", "C", "E"}},
       {"an object made: it starts next frame",
        nullptr,
        "B",
