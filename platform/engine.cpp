@@ -283,12 +283,22 @@ void Engine::RunUpdates() {
 const std::vector<Engine::Updater>& Engine::Updaters() const {
   const std::array<uint64_t, 3> version{objectsVersion_, idleFound_, registry_.IdleRulesVersion()};
   if (updatersVersion_ == version) return updaters_;
-  updaters_.clear();
-  for (const auto& object : objects_) {
-    for (const auto& component : object->components_) {
-      if (!component->UpdatesNothing()) {
-        component->updaterPlace_ = static_cast<uint32_t>(updaters_.size());
-        updaters_.push_back({object.get(), component.get(), registry_.IdleRuleFor(*component)});
+  if (version[0] == updatersVersion_[0] && version[2] == updatersVersion_[2]) {
+    // The same objects and components, some found to update nothing since (which they then do
+    // for good): those leave, the rest keep their order.
+    std::erase_if(updaters_,
+                  [](const Updater& updater) { return updater.component->UpdatesNothing(); });
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+      updaters_[i].component->updaterPlace_ = static_cast<uint32_t>(i);
+    }
+  } else {
+    updaters_.clear();
+    for (const auto& object : objects_) {
+      for (const auto& component : object->components_) {
+        if (!component->UpdatesNothing()) {
+          component->updaterPlace_ = static_cast<uint32_t>(updaters_.size());
+          updaters_.push_back({object.get(), component.get(), registry_.IdleRuleFor(*component)});
+        }
       }
     }
   }

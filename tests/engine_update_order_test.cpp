@@ -33,6 +33,17 @@ class Recorder : public platform::Component {
   }
 };
 
+// Updates nothing from the frame it is told to on: it leaves the frames' updates for good.
+class Quitter : public platform::Component {
+ public:
+  bool quit = false;
+
+ protected:
+  void Update() override {
+    if (quit) Component::Update();
+  }
+};
+
 using Names = std::vector<std::string>;
 
 // Objects A to E, each with a recorder, all started.
@@ -169,6 +180,15 @@ TEST(UpdateOrder, AnUpdateThatChangesWhichMayRunCountsForTheRestOfTheFrame) {
        nullptr,
        "B",
        [](Five& f) { f.engine.CreateObject("F").AddComponent<Recorder>(); },
+       {"A", "B", "C", "D", "E"},
+       {"A", "B", "C", "D", "E", "F"}},
+      {"an object made while another component is found to update nothing",
+       [](Five& f) { f.engine.CreateObject("G").AddComponent<Quitter>(); },
+       "A",
+       [](Five& f) {
+         f.engine.Find("G")->GetComponent<Quitter>()->quit = true;
+         f.engine.CreateObject("F").AddComponent<Recorder>();
+       },
        {"A", "B", "C", "D", "E"},
        {"A", "B", "C", "D", "E", "F"}},
   };
