@@ -264,7 +264,7 @@ void Engine::RunUpdates() {
   size_t asked = 0;  // the updaters before this one were run or would not have been
   bool changed = false;
   for (uint32_t index : runnable) {
-    if (RunnableVersion() != version) {
+    if (!SameCounts(RunnableVersion(), version)) {
       changed = true;
       break;
     }
@@ -282,7 +282,7 @@ void Engine::RunUpdates() {
 
 const std::vector<Engine::Updater>& Engine::Updaters() const {
   const std::array<uint64_t, 3> version{objectsVersion_, idleFound_, registry_.IdleRulesVersion()};
-  if (updatersVersion_ == version) return updaters_;
+  if (SameCounts(updatersVersion_, version)) return updaters_;
   if (version[0] == updatersVersion_[0] && version[2] == updatersVersion_[2]) {
     // The same objects and components, some found to update nothing since (which they then do
     // for good): those leave, the rest keep their order.
@@ -318,7 +318,7 @@ bool Engine::MayRun(const Updater& updater) {
 
 const std::vector<uint32_t>& Engine::Runnable() const {
   const std::vector<Updater>& updaters = Updaters();
-  if (runnableVersion_ == RunnableVersion()) return runnable_;
+  if (SameCounts(runnableVersion_, RunnableVersion())) return runnable_;
   if (!MendRunnable()) {
     runnable_.clear();
     for (size_t i = 0; i < updaters.size(); ++i) {

@@ -61,6 +61,16 @@ struct FramePhases {
 // A wake-up time that never comes.
 constexpr int64_t kNoWake = INT64_MAX;
 
+// Whether two sets of change counts agree, entry by entry: std::array's == goes through
+// memcmp, which costs more than these few compares on the paths asked every frame.
+template <size_t N>
+constexpr bool SameCounts(const std::array<uint64_t, N>& a, const std::array<uint64_t, N>& b) {
+  for (size_t i = 0; i < N; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});

@@ -85,7 +85,7 @@ std::array<uint64_t, 3> UiSystem::CanvasesVersion() const {
 
 void UiSystem::FitCanvases() {
   const std::array<uint64_t, 3> at = CanvasesVersion();
-  if (at != fittedAt_) {
+  if (!SameCounts(at, fittedAt_)) {
     fitted_ = rootCanvases_.Current(engine_);
     fittedAt_ = at;
   }
@@ -97,7 +97,7 @@ void UiSystem::FitCanvases() {
 void UiSystem::FitCanvasesIfChanged() {
   if (screen::Current().pixels != fittedPixels_) return FitCanvases();
   const std::array<uint64_t, 3> at = CanvasesVersion();
-  if (at == fittedAt_) return;
+  if (SameCounts(at, fittedAt_)) return;
   // Something was shown, hidden, enabled or moved: most often not a canvas.
   const std::vector<Canvas*>& shown = rootCanvases_.Current(engine_);
   if (shown == fitted_) {
