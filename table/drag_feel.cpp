@@ -46,9 +46,14 @@ void DragFeel::FollowCard(const UICard& card) {
   if (!shadow || !cardObject->parent()) return;
   // Under the card, in the same parent, a little below and to the right.
   if (shadow->parent() != cardObject->parent()) shadow->SetParent(cardObject->parent(), false);
-  // The dragged card is its parent's last child already; the shadow goes right under it.
-  shadow->SetAsLastSibling();
-  cardObject->SetAsLastSibling();
+  // The dragged card is its parent's last child already; the shadow goes right under it
+  // (where it stays from the drag's second frame on).
+  const auto& siblings = cardObject->parent()->children();
+  const size_t count = siblings.size();
+  if (count < 2 || siblings[count - 1] != cardObject || siblings[count - 2] != shadow) {
+    shadow->SetAsLastSibling();
+    cardObject->SetAsLastSibling();
+  }
   auto& rect = shadow->transform().EnsureRect();
   const auto& cardRect = cardObject->transform().EnsureRect();
   rect.anchorMin = cardRect.anchorMin;
