@@ -124,4 +124,20 @@ TEST(UiCanvasFit, TheFitIfChangedFitsAgainForAnotherScreenAndOnlyThen) {
   EXPECT_EQ(canvas.gameObject().transform().localScale.x, 2.0f);  // 3840 / 1920
 }
 
+TEST(UiCanvasFit, AFrameFitsACanvasShownOrAScreenChangedSinceTheLastFrame) {
+  platform::Engine engine;
+  platform::ui::UiSystem ui(engine, kScreen);
+  SceneObject& root = engine.CreateObject("Root");
+  root.SetActive(false);
+  Canvas& canvas = AddCanvas(root);
+  engine.RunFrame();
+  canvas.gameObject().transform().localScale = glm::vec3(1.0f);  // as if never fitted
+  root.SetActive(true);
+  engine.RunFrame();
+  EXPECT_TRUE(Fitted(canvas));
+  platform::screen::Set({kScreen * 4, 1.0f});
+  engine.RunFrame();
+  EXPECT_EQ(canvas.gameObject().transform().localScale.x, 2.0f);
+}
+
 }  // namespace

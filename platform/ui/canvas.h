@@ -27,9 +27,9 @@ class Canvas : public Component {
 
   // Canvas units to screen pixels, as of the last fit.
   float scaleFactor() const { return scaleFactor_; }
-  // Lays the root out over a screen of this many pixels (the host does this every frame).
-  // Nothing else writes the canvas object's own layout: the host relies on that to fit only
-  // when the screen or the canvases shown changed since its last fit.
+  // Lays the root out over a screen of this many pixels. Nothing else writes the canvas
+  // object's own layout: the host relies on that to fit only when the screen or the canvases
+  // shown changed since its last fit.
   void Fit(glm::vec2 screenPixels);
 
   static void DeclareFields(Fields<Canvas>& f) {

@@ -119,7 +119,7 @@ void UiSystem::RunInput() {
   if (input::InputThisFrame() || presence::WentAwayThisFrame() || presence::CameBackThisFrame()) {
     engine_.NoteActivity();
   }
-  FitCanvases();
+  FitCanvasesIfChanged();
   for (const input::Event& event : events) events_.Process(event);
 }
 

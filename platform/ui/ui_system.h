@@ -2,8 +2,9 @@
 // The interface host of one engine: it plugs the input and drawing phases into the frame.
 //
 // Input phase: the window's events (or injected ones) become the frame's input queries and the
-// interface's pointer events; every canvas is fitted to the screen first, so hits land on what
-// is shown. Draw phase: the display draws the canvases when anything changed.
+// interface's pointer events; every canvas is fitted to the screen first (when the screen or
+// the canvases shown changed since the last fit), so hits land on what is shown. Draw phase:
+// the canvases are fitted so again, and the display draws them when anything changed.
 //
 // Without a display (tests, headless runs) the screen is a fixed size and nothing is drawn.
 // On the wall clock, a frame that presented nothing waits out the rest of its 1/60 s for input,
@@ -46,8 +47,7 @@ class UiSystem {
   // The same, unless the canvases were laid out last for the same screen and nothing since
   // may have changed which canvases are shown: a fit depends only on the screen and a
   // canvas's reference resolution (whose setter lays the canvas out at once), and nothing but
-  // a fit writes a canvas's own layout. The drawing phase fits this way, after the input
-  // phase's fit of the same frame.
+  // a fit writes a canvas's own layout. The input and drawing phases fit this way.
   void FitCanvasesIfChanged();
 
  private:
