@@ -17,9 +17,10 @@ void DragFeel::Update() {
     Drop();
     if (dragged) Lift(*dragged);
   }
-  if (UICard* card = _lifted.get()) {
-    FollowCard(*card);
-    ShowTarget(*card);
+  // Lifted now: the card dragged, if any.
+  if (dragged) {
+    FollowCard(*dragged);
+    ShowTarget(*dragged);
   }
 }
 
