@@ -1,6 +1,6 @@
 // The canvases a frame lays out for the screen are found again after whatever may change them
 // since the last fit: a canvas that came, was shown or was enabled is fitted at the next fit,
-// and one that was hidden or disabled is left as it is. The fit of the drawing phase fits only
+// and one that was hidden or disabled is left as it is. The fits of a frame's phases fit only
 // after such changes, or for another screen.
 
 #include <gtest/gtest.h>
