@@ -38,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/build_arena.h"
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/scene_object.h"
@@ -414,7 +415,9 @@ class Fields {
 
 struct ComponentType {
   std::string name;
-  std::function<std::shared_ptr<Component>()> create;
+  // A new component, its memory taken from the arena of the scene being built.
+  std::function<std::shared_ptr<Component>(BuildArena&)> create;
+  size_t bytes = 0;  // what one takes from the arena
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 
@@ -439,7 +442,10 @@ class ComponentRegistry {
     static_assert(std::is_base_of_v<Component, T>);
     ComponentType type;
     type.name = name;
-    type.create = [] { return std::make_shared<T>(); };
+    type.create = [](BuildArena& arena) {
+      return std::allocate_shared<T>(BuildArenaAllocator<T>(arena));
+    };
+    type.bytes = BuildArena::SharedBytes<T>();
     if constexpr (requires(Fields<T> & f) { T::DeclareFields(f); }) {
       Fields<T> fields;
       T::DeclareFields(fields);

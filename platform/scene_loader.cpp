@@ -152,6 +152,10 @@ class Digester {
       recipe->objectIndex.emplace(plan.path, recipe->objectCount);
       ++recipe->objectCount;
       recipe->componentCount += plan.components.size();
+      recipe->arenaBytes += BuildArena::SharedBytes<SceneObject>();
+      for (const ComponentPlan& component : plan.components) {
+        recipe->arenaBytes += component.type->bytes;
+      }
       for (const ObjectPlan& child : plan.children) self(child, self);
     };
     for (const ObjectPlan& root : recipe->roots) count(root, count);
@@ -303,6 +307,10 @@ class Builder final : public SceneWiring {
 
   std::vector<std::shared_ptr<SceneObject>> Build(const SceneRecipe& recipe) {
     recipe_ = &recipe;
+    // The builder's hold ends with the build, refused or not; the objects keep the arena.
+    std::unique_ptr<BuildArena, void (*)(BuildArena*)> arena(BuildArena::Open(recipe.arenaBytes),
+                                                             [](BuildArena* a) { a->Close(); });
+    arena_ = arena.get();
     objects_.reserve(recipe.objectCount);
     pending_.reserve(recipe.componentCount);
     for (const ObjectPlan& plan : recipe.roots) BuildObject(plan, nullptr);
@@ -376,7 +384,8 @@ class Builder final : public SceneWiring {
   }
 
   SceneObject* BuildObject(const ObjectPlan& plan, SceneObject* parent) {
-    auto object = std::make_shared<SceneObject>(plan.name);
+    auto object =
+        std::allocate_shared<SceneObject>(BuildArenaAllocator<SceneObject>(*arena_), plan.name);
     object->Reserve(plan.components.size(), plan.children.size());
     objects_.push_back(object);
     if (parent) object->SetParent(parent, false);
@@ -390,7 +399,7 @@ class Builder final : public SceneWiring {
     if (plan.scale) transform.localScale = *plan.scale;
     if (plan.tag) object->SetTag(*plan.tag);
     for (const ComponentPlan& componentPlan : plan.components) {
-      auto component = componentPlan.type->create();
+      auto component = componentPlan.type->create(*arena_);
       if (componentPlan.enabled) component->SetEnabled(*componentPlan.enabled);
       object->Attach(component);
       pending_.push_back(PendingComponent{std::move(component), &componentPlan, &plan.path});
@@ -432,6 +441,7 @@ class Builder final : public SceneWiring {
   const std::string& fileName_;
   AssetCache& assets_;
   const SceneRecipe* recipe_ = nullptr;
+  BuildArena* arena_ = nullptr;
   std::vector<std::shared_ptr<SceneObject>> objects_;  // in the recipe's order
   std::vector<PendingComponent> pending_;
 };

@@ -84,6 +84,7 @@ struct SceneRecipe {
   std::string missingType;  // a type the registry requires in this file that it lacks
   size_t objectCount = 0;   // in all, children included
   size_t componentCount = 0;
+  size_t arenaBytes = 0;  // what its objects and components take from a build's arena
   // Each object's path, with its place among the objects in the order they are built (each
   // before its children): what a reference spelt as the path resolves to in every copy.
   std::unordered_map<std::string, size_t> objectIndex;
