@@ -23,6 +23,9 @@ class BuildArena {
     users_.fetch_add(1, std::memory_order_relaxed);
     return memory_.allocate(bytes, alignment);
   }
+  // For what lives inside the things made in the arena and goes with them (an object's list
+  // of components): taken without a hold.
+  std::pmr::memory_resource& memory() { return memory_; }
   // One of the things taken goes. Its memory is reused by nothing: the arena goes as a whole.
   void Release();
 

@@ -152,7 +152,8 @@ class Digester {
       recipe->objectIndex.emplace(plan.path, recipe->objectCount);
       ++recipe->objectCount;
       recipe->componentCount += plan.components.size();
-      recipe->arenaBytes += BuildArena::SharedBytes<SceneObject>();
+      recipe->arenaBytes += BuildArena::SharedBytes<SceneObject>() +
+                            plan.components.size() * sizeof(std::shared_ptr<Component>);
       for (const ComponentPlan& component : plan.components) {
         recipe->arenaBytes += component.type->bytes;
       }
@@ -384,8 +385,8 @@ class Builder final : public SceneWiring {
   }
 
   SceneObject* BuildObject(const ObjectPlan& plan, SceneObject* parent) {
-    auto object =
-        std::allocate_shared<SceneObject>(BuildArenaAllocator<SceneObject>(*arena_), plan.name);
+    auto object = std::allocate_shared<SceneObject>(BuildArenaAllocator<SceneObject>(*arena_),
+                                                    plan.name, &arena_->memory());
     object->Reserve(plan.components.size(), plan.children.size());
     objects_.push_back(object);
     if (parent) object->SetParent(parent, false);

@@ -37,7 +37,8 @@ uint8_t UiPartsOf(const Component& component) {
 
 }  // namespace
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(std::string name, std::pmr::memory_resource* memory)
+    : name_(std::move(name)), transform_(*this), components_(memory) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -26,9 +27,14 @@ enum UiPart : uint8_t {
   kCanvasPart = 1 << 3,
 };
 
+// An object's components, in the order they were attached.
+using ComponentList = std::pmr::vector<std::shared_ptr<Component>>;
+
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
-  explicit SceneObject(std::string name);
+  // `memory` holds the list of components: a scene build gives its own.
+  explicit SceneObject(std::string name,
+                       std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
@@ -94,7 +100,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     CollectInChildren<T>(found, activeOnly);
     return found;
   }
-  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // Which interface parts the components carry, all together and one by one (in the order of
   // components()).
@@ -176,7 +182,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Transform transform_;
-  std::vector<std::shared_ptr<Component>> components_;
+  ComponentList components_;
   uint8_t uiParts_ = 0;  // those of all the components together
 };
 
