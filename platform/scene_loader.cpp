@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/game_files.h"
@@ -312,6 +313,10 @@ class Builder final : public SceneWiring {
     std::unique_ptr<BuildArena, void (*)(BuildArena*)> arena(BuildArena::Open(recipe.arenaBytes),
                                                              [](BuildArena* a) { a->Close(); });
     arena_ = arena.get();
+    // The list of components to wire keeps its room for the thread's next build (a match
+    // builds sixty copies); a build within a build makes its own.
+    thread_local std::vector<PendingComponent> spare;
+    pending_ = std::exchange(spare, {});
     objects_.reserve(recipe.objectCount);
     pending_.reserve(recipe.componentCount);
     for (const ObjectPlan& plan : recipe.roots) BuildObject(plan, nullptr);
@@ -319,6 +324,8 @@ class Builder final : public SceneWiring {
     if (!recipe.missingType.empty()) {
       Fail("it has no " + recipe.missingType + ", which the scene cannot do without");
     }
+    pending_.clear();
+    spare = std::move(pending_);
     return std::move(objects_);
   }
 

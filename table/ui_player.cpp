@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/fenzo_game.h"
 #include "core/game.h"
@@ -35,6 +36,15 @@ void Remove(CardViews& views, const platform::Ref<UICard>& view) {
   if (it != views.end()) views.erase(it);
 }
 
+// "StarThreeRed": spelt out in one allocation (a match names sixty card views).
+std::string CardViewName(const Card& card) {
+  const std::string_view parts[] = {ToString(card.cardShape()), ToString(card.cardRank()),
+                                    ToString(card.cardColor())};
+  std::string name;
+  name.reserve(parts[0].size() + parts[1].size() + parts[2].size());
+  for (std::string_view part : parts) name.append(part);
+  return name;
+}
 }  // namespace
 
 float HandSlotX0(const platform::ui::RectLayout& handRect) {
@@ -113,8 +123,7 @@ void UIPlayer::CreateDrawPile() {
     }
     view->PrepareCard(cards[i], cardsData);
     view->SetPosition(glm::vec2(0.0f));
-    object->SetName(std::string(ToString(card.cardShape())) + ToString(card.cardRank()) +
-                    ToString(card.cardColor()));
+    object->SetName(CardViewName(card));
     view->SetScale(CARDSCALE_SMALL);
     view->SetFaceDown();
     view->ToggleInteractive(false);
