@@ -563,7 +563,7 @@ SceneObject& Engine::Instantiate(const std::string& templateName, SceneObject* p
   for (auto& object : objects) {
     object->engine_ = this;
     object->live_ = true;
-    Register(object);
+    Register(std::move(object));  // the engine's from now on
   }
   SceneObject::NoteUpdateEligibilityChanged();
   NoteMembershipChanged();

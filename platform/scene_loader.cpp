@@ -297,7 +297,7 @@ class Digester {
 };
 
 struct PendingComponent {
-  std::shared_ptr<Component> component;
+  Component* component;  // held by its object, which the build holds
   const ComponentPlan* plan;
   const std::string* objectPath;
 };
@@ -392,28 +392,27 @@ class Builder final : public SceneWiring {
   }
 
   SceneObject* BuildObject(const ObjectPlan& plan, SceneObject* parent) {
-    auto object = std::allocate_shared<SceneObject>(BuildArenaAllocator<SceneObject>(*arena_),
-                                                    plan.name, &arena_->memory());
-    object->Reserve(plan.components.size(), plan.children.size());
-    objects_.push_back(object);
-    if (parent) object->SetParent(parent, false);
+    SceneObject& object = *objects_.emplace_back(std::allocate_shared<SceneObject>(
+        BuildArenaAllocator<SceneObject>(*arena_), plan.name, &arena_->memory()));
+    object.Reserve(plan.components.size(), plan.children.size());
+    if (parent) object.SetParent(parent, false);
     // In the order of the scene's keys, as they were read.
-    if (plan.active) object->SetActive(*plan.active);
-    if (plan.layer) object->SetLayer(*plan.layer);
-    Transform& transform = object->transform();
+    if (plan.active) object.SetActive(*plan.active);
+    if (plan.layer) object.SetLayer(*plan.layer);
+    Transform& transform = object.transform();
     if (plan.position) transform.localPosition = *plan.position;
     if (plan.rect) transform.rect = *plan.rect;
     if (plan.rotation) transform.localRotation = *plan.rotation;
     if (plan.scale) transform.localScale = *plan.scale;
-    if (plan.tag) object->SetTag(*plan.tag);
+    if (plan.tag) object.SetTag(*plan.tag);
     for (const ComponentPlan& componentPlan : plan.components) {
       auto component = componentPlan.type->create(*arena_);
       if (componentPlan.enabled) component->SetEnabled(*componentPlan.enabled);
-      object->Attach(component);
-      pending_.push_back(PendingComponent{std::move(component), &componentPlan, &plan.path});
+      pending_.push_back(PendingComponent{component.get(), &componentPlan, &plan.path});
+      object.Attach(std::move(component));
     }
-    for (const ObjectPlan& child : plan.children) BuildObject(child, object.get());
-    return object.get();
+    for (const ObjectPlan& child : plan.children) BuildObject(child, &object);
+    return &object;
   }
 
   void Wire(const PendingComponent& pending) {
@@ -441,7 +440,7 @@ class Builder final : public SceneWiring {
   // for actions, which are few: a search spares a table of every component built.
   const ComponentType* TypeOf(const Component* component) const {
     for (const PendingComponent& pending : pending_) {
-      if (pending.component.get() == component) return pending.plan->type;
+      if (pending.component == component) return pending.plan->type;
     }
     return nullptr;
   }
