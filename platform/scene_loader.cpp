@@ -92,25 +92,26 @@ Color ParseColor(const nlohmann::json& value) {
 
 }  // namespace detail
 
-std::shared_ptr<const void> AssetCache::Find(std::type_index type, const std::string& name) const {
+std::shared_ptr<const void> AssetCache::Find(std::type_index type, const std::string& root,
+                                             const std::string& name) const {
   auto it = assets_.find(name);
   if (it == assets_.end()) return nullptr;
-  for (const auto& [storedType, asset] : it->second) {
-    if (storedType == type) return asset;
+  for (const Entry& entry : it->second) {
+    if (entry.type == type && entry.root == root) return entry.asset;
   }
   return nullptr;
 }
 
-void AssetCache::Store(std::type_index type, const std::string& name,
+void AssetCache::Store(std::type_index type, const std::string& root, const std::string& name,
                        std::shared_ptr<const void> asset) {
   auto& stored = assets_[name];
-  for (auto& [storedType, kept] : stored) {
-    if (storedType == type) {
-      kept = std::move(asset);
+  for (Entry& entry : stored) {
+    if (entry.type == type && entry.root == root) {
+      entry.asset = std::move(asset);
       return;
     }
   }
-  stored.emplace_back(type, std::move(asset));
+  stored.push_back(Entry{type, root, std::move(asset)});
 }
 
 namespace {
@@ -340,13 +341,14 @@ class Builder final : public SceneWiring {
     if (root == recipe_->objectIndex.end()) return nullptr;
     return objects_[root->second]->Find(std::string_view(path).substr(slash + 1));
   }
+  // Kept by where the file came from, so a test that moves the asset root gets fresh files.
   std::shared_ptr<const void> CachedAsset(std::type_index type,
                                           const std::string& name) const override {
-    return assets_.Find(type, AssetKey(name));
+    return assets_.Find(type, assets::Root(), name);
   }
   void CacheAsset(std::type_index type, const std::string& name,
                   std::shared_ptr<const void> asset) const override {
-    assets_.Store(type, AssetKey(name), std::move(asset));
+    assets_.Store(type, assets::Root(), name, std::move(asset));
   }
   std::string ReadAsset(const std::string& name) const override {
     // A picture the match can do without was reported when the scene was checked.
@@ -381,15 +383,6 @@ class Builder final : public SceneWiring {
 
  private:
   [[noreturn]] void Fail(const std::string& message) const { FailIn(fileName_, message); }
-
-  // Keyed by where the file came from, so a test that moves the asset root gets fresh files.
-  // Spelt out in one buffer for every build of the thread: a match builds sixty card copies.
-  static const std::string& AssetKey(const std::string& name) {
-    thread_local std::string key;
-    key.assign(assets::Root());
-    key.append(name);
-    return key;
-  }
 
   SceneObject* BuildObject(const ObjectPlan& plan, SceneObject* parent) {
     SceneObject& object = *objects_.emplace_back(std::allocate_shared<SceneObject>(

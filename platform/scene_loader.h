@@ -24,19 +24,25 @@
 
 namespace platform {
 
-// Assets already loaded, shared by every scene of the run.
+// Assets already loaded, shared by every scene of the run, by type and by where their files
+// came from: the asset root and the name under it.
 class AssetCache {
  public:
-  std::shared_ptr<const void> Find(std::type_index type, const std::string& name) const;
-  void Store(std::type_index type, const std::string& name, std::shared_ptr<const void> asset);
+  std::shared_ptr<const void> Find(std::type_index type, const std::string& root,
+                                   const std::string& name) const;
+  void Store(std::type_index type, const std::string& root, const std::string& name,
+             std::shared_ptr<const void> asset);
   void Clear() { assets_.clear(); }
 
  private:
-  // By name first: a table looks its pictures up thousands of times, and hashing the name
-  // spares building a key for each.
-  std::unordered_map<std::string,
-                     std::vector<std::pair<std::type_index, std::shared_ptr<const void>>>>
-      assets_;
+  struct Entry {
+    std::type_index type;
+    std::string root;
+    std::shared_ptr<const void> asset;
+  };
+  // By name first, hashed alone: a table looks its pictures up thousands of times, and nearly
+  // all of them come from the one root.
+  std::unordered_map<std::string, std::vector<Entry>> assets_;
 };
 
 std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fileName,
