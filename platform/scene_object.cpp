@@ -26,9 +26,9 @@ uint8_t CastUiPartsOf(const Component& component) {
 }
 
 // The parts are those of the component's own type: cast once per type, not per copy (a table
-// attaches thousands of components).
+// attaches thousands of components). Kept per thread: scenes are also built on other threads.
 uint8_t UiPartsOf(const Component& component) {
-  static std::unordered_map<const std::type_info*, uint8_t> partsOfType;
+  static thread_local std::unordered_map<const std::type_info*, uint8_t> partsOfType;
   const std::type_info* type = &typeid(component);
   auto it = partsOfType.find(type);
   if (it == partsOfType.end()) it = partsOfType.emplace(type, CastUiPartsOf(component)).first;
