@@ -94,13 +94,15 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // The types whose Update is the one that does nothing (no Update calls it from an override):
   // their components never join the engine's list of updates, however many a scene holds.
+  // Kept per thread: a scene built on another thread while frames run asks its own (empty)
+  // set, and its components of such types learn it at their first Update instead.
   static void NoteUpdatesNothing(const Component& component) {
     typesUpdatingNothing_.insert(&typeid(component));
   }
   static bool TypeUpdatesNothing(const Component& component) {
     return typesUpdatingNothing_.contains(&typeid(component));
   }
-  static inline std::unordered_set<const std::type_info*> typesUpdatingNothing_;
+  static inline thread_local std::unordered_set<const std::type_info*> typesUpdatingNothing_;
   void SetUpdatesPaused(bool paused);
   // Enablings and disablings of components whose Update is the one that does nothing, counted
   // apart: such components are never among the engine's updates, whose list they leave as it is.
