@@ -159,23 +159,23 @@ class Run {
     return 1;
   }
 
-  // The frames before `ownStep` (when the run itself next acts, in seconds) that would change
-  // nothing are skipped, when the engine does that.
-  void SkipIdleFrames(double ownStep) {
-    if (!engine_.SkipsIdleFrames()) return;
+  // The frames up to `ownStep` (when the run itself next acts, in seconds) that would change
+  // nothing are skipped, when the engine does that. True when that took in the frame the run
+  // acts after: what it would see there is what the last frame run left.
+  bool SkipIdleFrames(double ownStep) {
+    if (!engine_.SkipsIdleFrames()) return false;
     ownStep = std::min(ownStep, ads_.NextStepAt());
     if (!std::isfinite(ownStep)) {
       engine_.SkipIdleFrames();
-      return;
+      return false;
     }
     // A nanosecond early: a frame landed on early changes nothing, one landed on late would.
-    engine_.SkipIdleFrames(static_cast<int64_t>(std::floor(ownStep * 1e9)) - 1);
+    return engine_.SkipIdleFramesThrough(static_cast<int64_t>(std::floor(ownStep * 1e9)) - 1);
   }
 
   // One frame, then what a person would do after seeing it.
   void Frame(double ownStep) {
-    SkipIdleFrames(ownStep);
-    engine_.RunFrame();
+    if (!SkipIdleFrames(ownStep)) engine_.RunFrame();
     const double now = session_.Now();
     MaybeShoot(now);
     ads_.Step(engine_, now);

@@ -131,11 +131,14 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  explicit Ref(const std::shared_ptr<T>& target) : target_(target) {}
+  explicit Ref(const std::shared_ptr<T>& target) : target_(target), raw_(target.get()) {}
   template <typename U>
-  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.weak()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : target_(other.weak()), raw_(other.get()) {}
 
-  T* get() const { return target_.lock().get(); }
+  // What lock().get() would answer, without the two atomic writes of a lock: references are
+  // read on every frame's paths, and the pointer is not held on to either way.
+  T* get() const { return target_.expired() ? nullptr : raw_; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -143,6 +146,7 @@ class Ref {
 
  private:
   std::weak_ptr<T> target_;
+  T* raw_ = nullptr;  // the target while it lives
 };
 
 }  // namespace platform

@@ -196,10 +196,30 @@ int64_t Engine::ComponentsWake() const {
 
 int64_t Engine::SkipIdleFrames(int64_t callerWake) {
   if (!skipIdleFrames_ || !virtualClock_ || quitRequested_) return 0;
-  const int64_t wake = std::min(callerWake, NextWake());
+  return SkipBefore(std::min(callerWake, NextWake()));
+}
+
+int64_t Engine::SkipBefore(int64_t wake) {
   if (wake == kNoWake) return 0;  // nothing waits for time: the caller keeps the pace
+  return SkipThrough(virtualClock_->FirstFrameAtOrAfter(wake) - 1);  // the last idle frame
+}
+
+bool Engine::SkipIdleFramesThrough(int64_t callerWake) {
+  if (!skipIdleFrames_ || !virtualClock_ || quitRequested_) return false;
+  const int64_t engineWake = NextWake();
+  const int64_t callerFrame = virtualClock_->FirstFrameAtOrAfter(callerWake);
+  // The caller's frame changes nothing when the engine's first frame with anything due comes
+  // later; a frame due now (0) or already run leaves nothing to skip through.
+  if (callerWake >= engineWake || callerFrame <= virtualClock_->Frame() ||
+      (engineWake != kNoWake && virtualClock_->FirstFrameAtOrAfter(engineWake) <= callerFrame)) {
+    SkipBefore(std::min(callerWake, engineWake));
+    return false;
+  }
+  return SkipThrough(callerFrame) > 0;
+}
+
+int64_t Engine::SkipThrough(int64_t last) {
   const int64_t current = virtualClock_->Frame();
-  const int64_t last = virtualClock_->FirstFrameAtOrAfter(wake) - 1;  // the last idle frame
   if (last <= current) return 0;
   // Time as the idle frames would have left it.
   const int64_t lastTime = virtualClock_->TimeOfFrame(last);

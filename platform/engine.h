@@ -94,6 +94,11 @@ class Engine {
   // that time, as the frames in between would have left it (the same times, frame counts and
   // game time). Returns how many frames were skipped. When in doubt it skips nothing.
   int64_t SkipIdleFrames(int64_t callerWake = kNoWake);
+  // As SkipIdleFrames, and the first frame at or after `callerWake` is skipped too when it
+  // would also change nothing (nothing of the engine's is due by then): the caller then acts as
+  // after that frame, without running it. True when it was skipped; otherwise the frames before
+  // it were skipped as SkipIdleFrames does, and the caller runs the next frame itself.
+  bool SkipIdleFramesThrough(int64_t callerWake);
   // The earliest real time at which a frame could change anything, judged after the last one:
   // 0 when the next frame may; kNoWake when nothing is waiting for time at all.
   int64_t NextWake() const { return Wake(true); }
@@ -243,6 +248,11 @@ class Engine {
   int64_t ComponentsWake() const;
   // Changes counted so far, sequences run included.
   uint64_t Activity() const { return activity_ + sequences_.RunsSoFar(); }
+  // Skips the idle frames before `wake` (the earliest real time anything acts).
+  int64_t SkipBefore(int64_t wake);
+  // Moves the virtual clock on to `last` (a frame after the current one), as the frames up to
+  // it would have left the time; returns how many frames that skipped.
+  int64_t SkipThrough(int64_t last);
 
   std::unique_ptr<Clock> clock_;
   VirtualClock* virtualClock_ = nullptr;  // the clock, when it is virtual

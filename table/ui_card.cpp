@@ -146,8 +146,9 @@ void UICard::OnDrag(platform::ui::PointerEventData& eventData) {
   FenzoGame* game = FenzoGame::Instance();
   platform::SceneObject* root = game ? game->canvasRoot() : nullptr;
   if (!root) return;
-  // Last child of the root: drawn above the piles and every other card.
-  _myRect->SetParent(root, true);
+  // Last child of the root: drawn above the piles and every other card. From the drag's second
+  // move on it is there already, and is only placed again.
+  if (_myRect->parent() != root) _myRect->SetParent(root, true);
   _myRect->SetAsLastSibling();
   SetPosition(game->ScreenPointToLocalPointInRectangle(eventData.position, root));
 }

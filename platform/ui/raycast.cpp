@@ -37,10 +37,24 @@ struct HitNode {
 // The walk of WalkCanvases backwards, topmost first: later siblings before earlier ones,
 // children before their parent, leaving out the objects that let hits pass (blocksRaycasts
 // false) and all under them. It ends when visit answers true.
+// Whether any of the object's own graphics may take a hit.
+bool HasHitTarget(SceneObject& object) {
+  if (!(object.uiParts() & kGraphicPart)) return false;
+  bool any = false;
+  object.ForEachUiPart<Graphic>(kGraphicPart, [&](const Graphic* graphic) {
+    any = any || (graphic->enabled() && graphic->raycastTarget());
+  });
+  return any;
+}
+
 template <typename Visit>
 bool WalkForHits(SceneObject& object, const Canvas& canvas, const PlaneRows& parentWorld,
                  const Rect& parentRect, bool clipped, const Rect& clip, Visit& visit) {
   if (!object.activeSelf() || object.destroyRequested()) return false;
+  const auto& children = object.children();
+  // A leaf with nothing to hit need not be placed: most of a card's parts are pictures that
+  // let hits through to the card.
+  if (children.empty() && !HasHitTarget(object)) return false;
   const Transform& transform = object.transform();
   bool blocks = true;
   object.ForEachUiPart<CanvasGroup>(kCanvasGroupPart, [&](const CanvasGroup* group) {
@@ -58,7 +72,6 @@ bool WalkForHits(SceneObject& object, const Canvas& canvas, const PlaneRows& par
   Rect childClip = clip;
   detail::ClipForChildren(
       object, [&] { return PlaneBounds(node.world, node.rect); }, childrenClipped, childClip);
-  const auto& children = object.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (WalkForHits(**it, canvas, node.world, node.rect, childrenClipped, childClip, visit)) {
       return true;
