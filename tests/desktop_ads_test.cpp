@@ -243,4 +243,33 @@ TEST_F(DesktopAdsTest, TheSameSeedFailsTheSameLoads) {
   EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
 }
 
+// On the real clock the loads and events go by way of the service's own thread, as an ad
+// network's library calls back, and still reach the game on the frame thread.
+TEST(DesktopAdsOnTheRealClock, EventsComeBackOnTheFrameThread) {
+  input::Reset();
+  platform::Engine engine(platform::EngineOptions{.virtualClock = false});
+  platform::ui::UiSystem ui{engine, {1080, 1920}};
+  ads::DesktopAdOptions options;
+  options.loadSeconds = 0.0;
+  options.seed = 7;
+  auto service = ads::DesktopAdService::Create(options);
+  auto banner = service->CreateBanner("unit", ads::AdSize::Banner(), ads::AdPosition::Bottom);
+  auto interstitial = service->CreateInterstitial("unit");
+  std::vector<std::thread::id> raisedOn;
+  banner->OnAdLoaded += [&] { raisedOn.push_back(std::this_thread::get_id()); };
+  interstitial->OnAdClosed += [&] { raisedOn.push_back(std::this_thread::get_id()); };
+  banner->LoadAd({});
+  interstitial->LoadAd({});
+  // Not time that is waited for here, but the other thread: the bound only stops a hang.
+  ASSERT_TRUE(engine.RunUntil([&] { return !raisedOn.empty() && interstitial->IsLoaded(); }, 30.0));
+  interstitial->Show();
+  ASSERT_NE(ads::FindAdCloseControl(engine), nullptr);
+  input::InjectPress(kOnClose);
+  engine.RunFrame();
+  input::InjectRelease(kOnClose);
+  ASSERT_TRUE(engine.RunUntil([&] { return raisedOn.size() == 2; }, 30.0));
+  EXPECT_EQ(raisedOn, std::vector<std::thread::id>(2, std::this_thread::get_id()));
+  input::Reset();
+}
+
 }  // namespace

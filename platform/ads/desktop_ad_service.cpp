@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/assets.h"
@@ -51,11 +52,6 @@ class Worker {
     }
     wake_.notify_all();
   }
-  // Waits until every job handed so far has run.
-  void Flush() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-  }
 
  private:
   void Run() {
@@ -65,20 +61,15 @@ class Worker {
       if (jobs_.empty()) return;  // stopping, with nothing left
       auto job = std::move(jobs_.front());
       jobs_.pop_front();
-      busy_ = true;
       lock.unlock();
       job();
       lock.lock();
-      busy_ = false;
-      idle_.notify_all();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable idle_;
   std::deque<std::function<void()>> jobs_;
-  bool busy_ = false;
   bool stopping_ = false;
   std::thread thread_;  // last: starts once everything above exists
 };
@@ -126,13 +117,24 @@ struct DesktopAdService::Impl {
   static Engine* engine() { return Engine::CurrentOrNull(); }
   int64_t Now() const { return engine() ? engine()->Time().realNanos : 0; }
 
+  // Runs `job` on the service's thread, as an ad network's library calls back from its own.
+  // Under a virtual clock the frame would wait for the job anyway, to keep runs repeatable: it
+  // runs here then, in the same order, with no thread to wake and wait for at every event.
+  void OnServiceThread(Engine& host, std::function<void()> job) {
+    if (host.HasVirtualClock()) {
+      job();
+      return;
+    }
+    if (!worker) worker.emplace();
+    worker->Hand(std::move(job));
+  }
+
   // Raises `event` on the frame thread, by way of the service's thread.
   void Raise(std::function<void()> event) {
     Engine* host = engine();
     if (!host) return;
     auto queue = host->FromOtherThreads();
-    worker.Hand([queue, event = std::move(event)] { queue->Post(event); });
-    if (host->HasVirtualClock()) worker.Flush();
+    OnServiceThread(*host, [queue, event = std::move(event)] { queue->Post(event); });
   }
 
   void Load(std::string creative, std::function<void(bool)> done) {
@@ -164,7 +166,7 @@ struct DesktopAdService::Impl {
   std::function<void()> onRewarded;  // the video's reward, until it is raised
   int64_t videoStart = 0;
   std::shared_ptr<bool> heldByAd = std::make_shared<bool>(false);  // a full-screen ad holds input
-  Worker worker;                                                   // last: its thread goes first
+  std::optional<Worker> worker;  // made when first needed; last: its thread goes first
 };
 
 namespace {
@@ -384,12 +386,11 @@ void DesktopAdService::Impl::Step() {
     if (!host) break;
     // The worker reads the creative itself: a missing file fails the load as no fill would.
     auto queue = host->FromOtherThreads();
-    worker.Hand([queue, load = std::move(load)] {
+    OnServiceThread(*host, [queue, load = std::move(load)] {
       const bool loaded = !load.fails && assets::Read("ads/" + load.creative).has_value();
       queue->Post([done = load.done, loaded] { done(loaded); });
     });
   }
-  if (!due.empty() && host && host->HasVirtualClock()) worker.Flush();
 
   // The back key closes a full-screen ad, as on a phone; the game below never hears it.
   if (up != FullScreen::None && input::BackKeyDownEvenIfHeld()) CloseFullScreen();
