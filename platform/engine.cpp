@@ -396,6 +396,7 @@ void Engine::Destroy(SceneObject& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
   SceneObject::NoteUpdateEligibilityChanged();
+  SceneObject::NoteLookupsChanged();
   destroyQueue_.push_back(object.weak_from_this());
 }
 
@@ -469,6 +470,21 @@ void Engine::Unregister(const std::vector<SceneObject*>& tree) {
 }
 
 SceneObject* Engine::Find(std::string_view path) const {
+  // Headless runs look for the same few paths after every frame, and most frames change
+  // nothing a path's answer depends on.
+  const std::pair<uint64_t, uint64_t> version{HierarchyVersion(), SceneObject::LookupChanges()};
+  for (const FoundPath& found : foundPaths_) {
+    if (found.version == version && found.path == path) return found.object;
+  }
+  FoundPath& slot = foundPaths_[nextFoundPath_];
+  nextFoundPath_ = (nextFoundPath_ + 1) % foundPaths_.size();
+  slot.path.assign(path);
+  slot.object = FindNow(path);
+  slot.version = version;
+  return slot.object;
+}
+
+SceneObject* Engine::FindNow(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
   // Asked every frame by headless runs: only the few root objects are looked at.

@@ -124,7 +124,7 @@ class Engine {
   // Destruction is deferred to the end of the frame.
   void Destroy(SceneObject& object);
   // The object with this name at the root, or the object at a '/'-separated path (active or
-  // not; objects going away are skipped).
+  // not; objects going away are skipped). On the frame thread: it keeps its last answers.
   SceneObject* Find(std::string_view path) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   std::vector<SceneObject*> RootObjects() const;
@@ -248,6 +248,7 @@ class Engine {
   int64_t ComponentsWake() const;
   // Changes counted so far, sequences run included.
   uint64_t Activity() const { return activity_ + sequences_.RunsSoFar(); }
+  SceneObject* FindNow(std::string_view path) const;
   // Skips the idle frames before `wake` (the earliest real time anything acts).
   int64_t SkipBefore(int64_t wake);
   // Moves the virtual clock on to `last` (a frame after the current one), as the frames up to
@@ -268,6 +269,14 @@ class Engine {
     float scale = 1.0f;
   } skipped_;
   FrameTime time_;
+  // The paths Find answered last, with HierarchyVersion and SceneObject::LookupChanges then.
+  struct FoundPath {
+    std::string path;
+    SceneObject* object = nullptr;
+    std::pair<uint64_t, uint64_t> version{~0ull, ~0ull};
+  };
+  mutable std::array<FoundPath, 4> foundPaths_;
+  mutable size_t nextFoundPath_ = 0;
   mutable std::vector<Updater> updaters_;
   uint64_t objectsVersion_ = 0;
   uint64_t membershipVersion_ = 0;

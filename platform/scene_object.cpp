@@ -176,6 +176,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 
 void SceneObject::SetSiblingIndex(size_t index) {
   if (!parent_) return;
+  NoteLookupsChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   index = std::min(index, siblings.size());

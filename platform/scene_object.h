@@ -40,7 +40,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    NoteLookupsChanged();
+  }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
   int layer() const { return layer_; }
@@ -53,6 +56,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // disabled): what was found among the objects shown and enabled holds while both stay.
   static uint64_t ActivationChanges() { return activationChanges_; }
   static uint64_t EligibilityChanges() { return eligibilityChanges_; }
+  // Counts what changes a path's answer without changing the hierarchy (Engine::Find): a
+  // rename, a move among siblings, a destruction asked for. Per thread: an object named on
+  // another thread joins an engine later, which the engine counts itself.
+  static uint64_t LookupChanges() { return lookupChanges_; }
+  static void NoteLookupsChanged() { ++lookupChanges_; }
   // Hiding disables the components of this object and its children; showing enables them.
   void SetActive(bool active);
 
@@ -166,6 +174,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // keeps the list of the components it updates while both counts stay.
   static void NoteUpdateEligibilityChanged() { ++eligibilityChanges_; }
   static inline uint64_t eligibilityChanges_ = 0;
+  static inline thread_local uint64_t lookupChanges_ = 0;
 
   std::string name_;
   std::string tag_;

@@ -1,9 +1,11 @@
 // What the engine keeps instead of searching again: the objects in creation order (the update
 // order) as trees go, the objects at the root as objects move to and from it, the building plan
-// of a scene as its registry changes, and each component's idle declaration.
+// of a scene as its registry changes, each component's idle declaration, and the answers of
+// Find.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,44 @@ class Late : public platform::Component {
   static void DeclareFields(platform::Fields<Late>& f) { f.Add("count", &Late::count); }
   int32_t count = 0;
 };
+
+// Find keeps its last answers: every kind of change that moves an answer is seen at once.
+TEST(EngineBookkeeping, FindSeesEveryChangeThatMovesAnAnswer) {
+  struct Case {
+    const char* change;
+    std::function<void(Engine&)> make;
+    const char* nowFound;  // the name of Dialogs/Panel's parent's first child found, or "none"
+  };
+  // Two children named Panel under Dialogs: Find answers the first.
+  auto first = [](Engine& e) { return e.Find("Dialogs")->children()[0]; };
+  const Case cases[] = {
+      {"the first is renamed", [&](Engine& e) { first(e)->SetName("Other"); }, "second"},
+      {"the first moves last", [&](Engine& e) { first(e)->SetAsLastSibling(); }, "second"},
+      {"the first moves away", [&](Engine& e) { first(e)->SetParent(e.Find("Elsewhere"), false); },
+       "second"},
+      {"the first is to be destroyed", [&](Engine& e) { e.Destroy(*e.Find("Dialogs")); }, "none"},
+      {"the root is renamed and another takes its name",
+       [&](Engine& e) {
+         SceneObject& root = *e.Find("Dialogs");
+         root.SetName("Old");
+         e.CreateObject("Dialogs");
+         e.CreateObject("Panel", e.Find("Dialogs")).SetTag("third");
+       },
+       "third"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Engine engine;
+    engine.CreateObject("Elsewhere");
+    SceneObject& dialogs = engine.CreateObject("Dialogs");
+    engine.CreateObject("Panel", &dialogs).SetTag("first");
+    engine.CreateObject("Panel", &dialogs).SetTag("second");
+    ASSERT_EQ(engine.Find("Dialogs/Panel")->tag(), "first");
+    c.make(engine);
+    SceneObject* found = engine.Find("Dialogs/Panel");
+    EXPECT_EQ(found ? found->tag() : "none", std::string(c.nowFound));
+  }
+}
 
 TEST(EngineBookkeeping, AScenePlanFollowsChangesToTheRegistry) {
   Engine engine;
