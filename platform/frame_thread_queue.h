@@ -6,6 +6,7 @@
 // The engine hands the queue out as a shared pointer, so a thread that outlives the engine
 // posts into a queue that nobody runs any more instead of into freed memory.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -28,6 +29,9 @@ class FrameThreadQueue {
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> posted_;
+  // posted_.size(), readable without the lock: every frame asks, and almost always nothing
+  // was posted.
+  std::atomic<size_t> pending_{0};
   std::function<void()> wakeUp_;
 };
 

@@ -51,6 +51,33 @@ TEST_P(ConservationTest, EveryCardIsInOnePlaceAndShownThereAfterEveryFrame) {
   EXPECT_FALSE(fault) << *fault;
 }
 
+// The audit itself: a card moved in the model and not in the views, or kept twice, is named.
+using AuditTest = test_support::MatchFixture;
+
+TEST_F(AuditTest, TheAuditNamesACardOutOfPlace) {
+  platform::random::SetRunSeed(5);
+  Fenzo::PlayerPreferences::SaveLocalPlayerProfile("Ann", 0);
+  Fenzo::PlayerPreferences::SaveAIProfile("Bot", "Male", 0);
+  Game::sceneState = Game::SceneState::GameScene;
+  LoadMatch();
+  RunFor(1.0);
+  ASSERT_FALSE(Fenzo::FindCardConservationFault(game()));
+  auto& seat = *game().players()[0];
+  ASSERT_FALSE(seat.drawPile().empty());
+  const Fenzo::CardPtr card = seat.drawPile().back();
+  seat.drawPile().pop_back();
+  seat.hand().push_back(card);
+  auto fault = Fenzo::FindCardConservationFault(game());
+  ASSERT_TRUE(fault);
+  EXPECT_NE(fault->find("is in seat 0 hand but its view is in seat 0 draw pile"), std::string::npos)
+      << *fault;
+  seat.drawPile().push_back(card);
+  fault = Fenzo::FindCardConservationFault(game());
+  ASSERT_TRUE(fault);
+  EXPECT_NE(fault->find("is both in seat 0 draw pile and in seat 0 hand"), std::string::npos)
+      << *fault;
+}
+
 INSTANTIATE_TEST_SUITE_P(Races, ConservationTest,
                          ::testing::Values(RaceCase{"Easy", AIdifficulty::Easy, 3},
                                            RaceCase{"Medium", AIdifficulty::Medium, 7},
