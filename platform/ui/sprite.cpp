@@ -49,9 +49,13 @@ SpriteRef StandInFor(const std::string& name) {
 
 // Failures are remembered too: a picture that cannot be used is tried once per run, not once per
 // card that shows it. Keyed by where the file came from, as the scene's assets are.
+// By asset root, then by name: a match asks for its card pictures hundreds of times, and a
+// key spelt out of both would be a string made and compared, long shared prefix and all, each
+// time.
 struct LoadedSprites {
+  using ByName = std::map<std::string, SpriteRef, std::less<>>;
   std::mutex mutex;
-  std::map<std::string, SpriteRef, std::less<>> byKey;
+  std::map<std::string, ByName, std::less<>> byRoot;
 };
 
 LoadedSprites& Loaded() {
@@ -62,11 +66,15 @@ LoadedSprites& Loaded() {
 }  // namespace
 
 SpriteRef LoadSprite(const std::string& name) {
-  const std::string key = assets::Root() + name;
+  const std::string& root = assets::Root();
   LoadedSprites& loaded = Loaded();
   std::lock_guard lock(loaded.mutex);
-  if (auto it = loaded.byKey.find(key); it != loaded.byKey.end()) return it->second;
-  SpriteRef& sprite = loaded.byKey[key];
+  auto rootIt = loaded.byRoot.find(root);
+  if (rootIt == loaded.byRoot.end())
+    rootIt = loaded.byRoot.emplace(root, LoadedSprites::ByName{}).first;
+  LoadedSprites::ByName& byName = rootIt->second;
+  if (auto it = byName.find(name); it != byName.end()) return it->second;
+  SpriteRef& sprite = byName[name];
   auto bytes = assets::Read(name);
   if (!bytes) {
     if (!game_files::WasReported(name)) log::Write("Picture not found: " + name);
