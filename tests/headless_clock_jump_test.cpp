@@ -125,6 +125,44 @@ TEST(SkipIdleFrames, NeverSkipsPastAnUpdateThatDoesNotSayWhenItActs) {
   EXPECT_EQ(updater.updates, 62);
 }
 
+// The autoplay's player acts after a frame; that frame itself is skipped when it would change
+// nothing, and never when something of the engine's falls due in it.
+TEST(SkipIdleFrames, TheCallersOwnFrameIsSkippedOnlyWhenItTooWouldChangeNothing) {
+  std::vector<Moment> expected;  // the wait's two resumptions, frame by frame
+  Moment atCallerFrame;          // after the first frame at or after 0.2 s
+  {
+    Engine engine;
+    auto task = WaitThenNote(0.5, expected);
+    while (engine.Time().realNanos < platform::SecondsToNanos(0.2)) engine.RunFrame();
+    atCallerFrame = Now();
+    engine.RunFor(1.0);
+  }
+  Engine engine(platform::EngineOptions{.skipIdleFrames = true});
+  std::vector<Moment> resumed;
+  auto task = WaitThenNote(0.5, resumed);
+  engine.RunFrame();
+  EXPECT_TRUE(engine.SkipIdleFramesThrough(platform::SecondsToNanos(0.2)));
+  EXPECT_EQ(Now(), atCallerFrame);
+  // Already there, or a time gone by: nothing more to skip.
+  EXPECT_FALSE(engine.SkipIdleFramesThrough(platform::SecondsToNanos(0.2)));
+  EXPECT_FALSE(engine.SkipIdleFramesThrough(0));
+  EXPECT_EQ(Now(), atCallerFrame);
+  // The wait falls due in the caller's frame: that frame runs, as the caller's next.
+  EXPECT_FALSE(engine.SkipIdleFramesThrough(platform::SecondsToNanos(0.5)));
+  EXPECT_TRUE(resumed.empty());
+  engine.RunFrame();
+  ASSERT_EQ(resumed.size(), 1u);
+  EXPECT_EQ(resumed[0], expected[0]);
+  // A caller's frame past the second resumption: the frames up to it are skipped, not it (the
+  // frame after a resumption runs too: the wait it began is news).
+  for (int frames = 0; resumed.size() < 2 && frames < 3; ++frames) {
+    EXPECT_FALSE(engine.SkipIdleFramesThrough(platform::SecondsToNanos(2.0)));
+    engine.RunFrame();
+  }
+  ASSERT_EQ(resumed.size(), 2u);
+  EXPECT_EQ(resumed[1], expected[1]);
+}
+
 // Runs frames until `seconds` of real time, the skipping run waking at least every `lookEvery`
 // seconds; `look` is called after every frame run.
 template <typename Look>
