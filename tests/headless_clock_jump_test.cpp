@@ -147,8 +147,9 @@ TEST(SkipIdleFrames, TheCallersOwnFrameIsSkippedOnlyWhenItTooWouldChangeNothing)
   EXPECT_FALSE(engine.SkipIdleFramesThrough(platform::SecondsToNanos(0.2)));
   EXPECT_FALSE(engine.SkipIdleFramesThrough(0));
   EXPECT_EQ(Now(), atCallerFrame);
-  // The wait falls due in the caller's frame: that frame runs, as the caller's next.
-  EXPECT_FALSE(engine.SkipIdleFramesThrough(platform::SecondsToNanos(0.5)));
+  // The wait falls due in the caller's frame (the one at 0.5 s, the first at or after 0.499 s):
+  // that frame runs, as the caller's next.
+  EXPECT_FALSE(engine.SkipIdleFramesThrough(platform::SecondsToNanos(0.499)));
   EXPECT_TRUE(resumed.empty());
   engine.RunFrame();
   ASSERT_EQ(resumed.size(), 1u);
