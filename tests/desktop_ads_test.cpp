@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ads/desktop_ad_service.h"
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/raycast.h"
 #include "platform/ui/ui_system.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -215,6 +217,25 @@ TEST_F(DesktopAdsTest, LoadsSetToFailReportTheFailure) {
   EXPECT_FALSE(video->IsLoaded());
   EXPECT_FALSE(interstitial->IsLoaded());
   EXPECT_EQ(TopmostAt({540, 10}), "Button");
+}
+
+// A creative whose file cannot be read fails the load, as no fill would, however often it was
+// found before under another asset folder.
+TEST_F(DesktopAdsTest, ACreativeThatCannotBeReadFailsEveryLoad) {
+  auto service = Service();
+  auto ad = service->CreateInterstitial("unit");
+  auto loadsNow = [&] {
+    ad->LoadAd({});
+    engine_.RunFor(kLoad + 0.05);
+    return ad->IsLoaded();
+  };
+  EXPECT_TRUE(loadsNow());
+  EXPECT_TRUE(loadsNow());
+  test_support::ScratchDir empty;
+  platform::assets::SetRoot(empty.Path().string());
+  EXPECT_FALSE(loadsNow());
+  platform::assets::SetRoot("");
+  EXPECT_TRUE(loadsNow());
 }
 
 // Which of twenty loads fail, for a seed.

@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/assets.h"
@@ -145,6 +146,21 @@ struct DesktopAdService::Impl {
     EnsureOverlay();
   }
 
+  // Whether the creative's file can be read; one found is not read again (a long headless run
+  // loads the same interstitial after every match). On the service's thread.
+  bool CreativeFound(const std::string& creative) {
+    const std::string path = "ads/" + creative;
+    const std::string where = assets::Root() + path;
+    {
+      std::lock_guard lock(foundMutex);
+      if (found.count(where)) return true;
+    }
+    if (!assets::Read(path)) return false;
+    std::lock_guard lock(foundMutex);
+    found.insert(where);
+    return true;
+  }
+
   void Step();
   // When Step next has anything to do by itself: a load coming due, or every frame of a video.
   int64_t IdleUntil() const;
@@ -156,6 +172,8 @@ struct DesktopAdService::Impl {
   DesktopAdOptions options;
   std::mt19937_64 failures;
   std::vector<PendingLoad> pending;
+  std::mutex foundMutex;
+  std::set<std::string> found;  // where creatives were read (CreativeFound)
   Ref<SceneObject> overlay;
   Ref<ui::Canvas> overlayCanvas;  // the overlay's own, made with it
   Ref<SceneObject> bannerObject;
@@ -386,8 +404,8 @@ void DesktopAdService::Impl::Step() {
     if (!host) break;
     // The worker reads the creative itself: a missing file fails the load as no fill would.
     auto queue = host->FromOtherThreads();
-    OnServiceThread(*host, [queue, load = std::move(load)] {
-      const bool loaded = !load.fails && assets::Read("ads/" + load.creative).has_value();
+    OnServiceThread(*host, [this, queue, load = std::move(load)] {
+      const bool loaded = !load.fails && CreativeFound(load.creative);
       queue->Post([done = load.done, loaded] { done(loaded); });
     });
   }
