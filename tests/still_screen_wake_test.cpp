@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/task.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui/ui_system.h"
 #include "platform/video/display.h"
 
 namespace {
@@ -168,6 +170,39 @@ TEST(DisplayWake, AWakeBeforeTheWaitEndsItAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   display->WaitForInput(30.0);  // would hang the suite if the wake were lost
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// SDL hears Ctrl+C or a session's SIGTERM only when it looks at its events: the wait must end.
+TEST(DisplayWake, AQuitSignalEndsTheWaitAndQuits) {
+  using namespace platform::video;
+  auto display = Display::Open({.backend = Backend::Offscreen, .size = {64, 64}});
+  ASSERT_TRUE(display);
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    Engine engine;
+    std::raise(signal);
+    const auto start = std::chrono::steady_clock::now();
+    display->WaitForInput(30.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    display->PollEvents(engine);
+    EXPECT_TRUE(engine.QuitRequested());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayWake, AFrameThatQuitsEndsWithoutASleep) {
+  using namespace platform::video;
+  Engine engine(platform::EngineOptions{.virtualClock = false});
+  platform::ui::UiSystem ui(engine,
+                            Display::Open({.backend = Backend::Offscreen, .size = {64, 64}}));
+  engine.RunFrame();  // the first picture
+  engine.Quit();
+  const auto start = std::chrono::steady_clock::now();
+  engine.RunFrame();  // nothing to draw and nothing due: a still screen, which would sleep
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

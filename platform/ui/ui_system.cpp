@@ -127,7 +127,9 @@ void UiSystem::RunDraw() {
   FitCanvasesIfChanged();
   if (!display_) return;
   const bool drawn = display_->Draw(engine_);
-  if (engine_.HasVirtualClock()) return;
+  // A frame that asked to quit (the window closed, Ctrl+C) ends the run now, not after a
+  // still screen's sleep.
+  if (engine_.HasVirtualClock() || engine_.QuitRequested()) return;
   // The start's own work that waits for the first picture (opening the sound device) takes
   // the rest of that frame's period instead of a sleep.
   if (drawn && display_->framesDrawn() == 1) return;

@@ -22,6 +22,7 @@
 #include "platform/video/gl_kind.h"
 #include "platform/video/gl_verdict.h"
 #include "platform/video/image_library.h"
+#include "platform/video/quit_signal_wake.h"
 #include "platform/video/raster_prefetch.h"
 #include "platform/video/sdl_input.h"
 #include "platform/video/sprite_cache.h"
@@ -499,9 +500,14 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
   return std::unique_ptr<Display>(new Display(std::move(impl)));
 }
 
-Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  // A window waiting for input would otherwise hear Ctrl+C only when its wait ends.
+  WakeOnQuitSignals(this, [this] { WakeFromAnyThread(); });
+}
 
-Display::~Display() = default;
+Display::~Display() {
+  StopWakingOnQuitSignals(this);
+}
 
 glm::ivec2 Display::pixelSize() const {
   return impl_->pixels;
