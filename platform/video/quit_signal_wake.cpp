@@ -99,6 +99,8 @@ void WakeOnQuitSignals(const void* owner, std::function<void()> wake) {
   }
   static const bool started = [] {
     if (::pipe2(gPipe, O_CLOEXEC) != 0) return false;
+    // A handler must never block: with the pipe full, one byte waiting is wake enough.
+    ::fcntl(gPipe[1], F_SETFL, ::fcntl(gPipe[1], F_GETFL) | O_NONBLOCK);
     try {
       std::thread(WakeEachTime).detach();
     } catch (const std::system_error&) {
