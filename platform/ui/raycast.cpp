@@ -34,9 +34,6 @@ struct HitNode {
   Rect clip;
 };
 
-// The walk of WalkCanvases backwards, topmost first: later siblings before earlier ones,
-// children before their parent, leaving out the objects that let hits pass (blocksRaycasts
-// false) and all under them. It ends when visit answers true.
 // Whether any of the object's own graphics may take a hit.
 bool HasHitTarget(SceneObject& object) {
   if (!(object.uiParts() & kGraphicPart)) return false;
@@ -47,6 +44,9 @@ bool HasHitTarget(SceneObject& object) {
   return any;
 }
 
+// The walk of WalkCanvases backwards, topmost first: later siblings before earlier ones,
+// children before their parent, leaving out the objects that let hits pass (blocksRaycasts
+// false) and all under them. It ends when visit answers true.
 template <typename Visit>
 bool WalkForHits(SceneObject& object, const Canvas& canvas, const PlaneRows& parentWorld,
                  const Rect& parentRect, bool clipped, const Rect& clip, Visit& visit) {
