@@ -163,7 +163,7 @@ TEST_F(FirstFramePrefetchTest, WithoutAListTheScreenFillingPicturesAreMadeAhead)
   std::filesystem::create_directories(assets / "scenes");
   std::ofstream(assets / "scenes" / "first.json")
       << R"({"objects": [{"name": "Root", "components": [{"type": "Canvas"}], "children": [
-           {"name": "Felt", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+           {"name": "Felt", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
             "components": [{"type": "Image", "fields": {"sprite": {"asset": "felt.svg"}}}]}]}]})";
   std::ofstream(assets / "felt.svg", std::ios::binary) << kSquare;
   const std::string root = platform::assets::Root();

@@ -538,6 +538,12 @@ int64_t Display::spriteRasterisations() const {
 int64_t Display::spriteFileLoads() const {
   return impl_->sprites->fileLoads();
 }
+int64_t Display::spritesTakenAhead() const {
+  return impl_->sprites->takenAhead();
+}
+int64_t Display::spritesUnusedAhead() const {
+  return impl_->sprites->unusedAhead();
+}
 int64_t Display::clipRenders() const {
   return impl_->clips->renders();
 }

@@ -114,6 +114,10 @@ class Display {
   int64_t spriteRasterisations() const;
   // Picture rasters read back from the raster cache folder instead.
   int64_t spriteFileLoads() const;
+  // Of the rasters made or read while the window opened: those the first frame took, and
+  // those it had no use for.
+  int64_t spritesTakenAhead() const;
+  int64_t spritesUnusedAhead() const;
   size_t spriteRasterBytes() const;
   // Vector clip frames rendered since the display opened.
   int64_t clipRenders() const;

@@ -1,12 +1,15 @@
 #include "platform/video/raster_prefetch.h"
 
+#include <algorithm>
 #include <exception>
+#include <map>
 #include <optional>
 
 #include "platform/assets.h"
 #include "platform/run_ahead.h"
+#include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
-#include "platform/video/screen_filling_pictures.h"
+#include "platform/video/first_scene_pictures.h"
 #include "platform/video/svg_raster.h"
 
 namespace platform::video {
@@ -18,35 +21,84 @@ void LearnFromPixels(PrefetchedRaster& raster) {
   raster.outline = AlphaHash(raster.surface.get());
 }
 
-// Each screen-filling picture of the first scene, rasterised as the sprite cache would make it
-// for a picture drawn settled over a window of `windowSize` pixels, untinted and upright.
-std::vector<PrefetchedRaster> GuessFirstFrame(glm::ivec2 windowSize, const FirstFrameGuess& guess,
-                                              const nlohmann::json& scene) {
-  std::vector<PrefetchedRaster> rasters;
-  KeepRasterMemoryCompact();
-  for (const std::string& name : ScreenFillingPictures(scene)) {
-    auto bytes = assets::Read(name);
-    if (!bytes) continue;
+// A picture the first frame is guessed to draw, at the size it would be drawn settled.
+struct GuessedRaster {
+  ui::SpriteRef sprite;
+  glm::ivec2 size;
+  RasterKey key;
+};
+
+// The first scene's screen-filling pictures at the window's size, and its top canvas's
+// pictures at the sizes its file gives them: as the sprite cache would key them for pictures
+// drawn settled over a window of `windowSize` pixels, untinted and upright. Each key once.
+std::vector<GuessedRaster> GuessFirstFrame(glm::ivec2 windowSize, const FirstFrameGuess& guess,
+                                           const nlohmann::json& scene) {
+  std::map<std::string, ui::SpriteRef> sprites;
+  auto spriteOf = [&](const std::string& name) -> ui::SpriteRef {
+    if (auto known = sprites.find(name); known != sprites.end()) return known->second;
     ui::SpriteRef sprite;
-    try {
-      sprite = ui::MakeSprite(name, std::move(*bytes));
-    } catch (const std::exception&) {
-      continue;  // the frame reports it when it draws it
+    if (auto bytes = assets::Read(name)) {
+      try {
+        sprite = ui::MakeSprite(name, std::move(*bytes));
+      } catch (const std::exception&) {
+        // the frame reports it when it draws it
+      }
     }
-    PrefetchedRaster raster;
-    raster.fromFile = false;
-    raster.key = RasterKey{HashPictureBytes(sprite->bytes()),
-                           windowSize.x,
-                           windowSize.y,
-                           false,
-                           kNoTint,
-                           guess.pixelFormat};
-    raster.surface.reset(RasteriseSvg(sprite->bytes(), sprite->size(), windowSize,
-                                      guess.pixelFormat, guess.threads));
-    if (!raster.surface) continue;
-    LearnFromPixels(raster);
+    return sprites[name] = sprite;
+  };
+  std::vector<GuessedRaster> guessed;
+  auto add = [&](const ui::SpriteRef& sprite, glm::ivec2 size) {
+    if (!sprite || !KeepsRasterInAFile(size)) return;
+    const RasterKey key{
+        HashPictureBytes(sprite->bytes()), size.x, size.y, false, kNoTint, guess.pixelFormat};
+    const bool known = std::any_of(guessed.begin(), guessed.end(),
+                                   [&](const GuessedRaster& other) { return other.key == key; });
+    if (!known) guessed.push_back(GuessedRaster{sprite, size, key});
+  };
+  for (const std::string& name : ScreenFillingPictures(scene)) add(spriteOf(name), windowSize);
+  for (const FixedSizePicture& picture : TopCanvasPictures(scene, glm::vec2(windowSize))) {
+    const ui::SpriteRef sprite = spriteOf(picture.asset);
+    if (!sprite) continue;
+    ui::Rect rect{picture.rectMin, picture.rectMax};
+    if (picture.preserveAspect) rect = ui::FitKeepingAspect(rect, sprite->size());
+    const glm::vec2 pixels = rect.size() * picture.scale;
+    if (!(pixels.x >= 0.5f && pixels.y >= 0.5f)) continue;  // nothing to draw (also NaN)
+    add(sprite, {SettledRasterSide(pixels.x), SettledRasterSide(pixels.y)});
+  }
+  return guessed;
+}
+
+PrefetchedRaster MakeGuessed(const GuessedRaster& guessed, const FirstFrameGuess& guess) {
+  PrefetchedRaster raster;
+  raster.fromFile = false;
+  raster.key = guessed.key;
+  raster.surface.reset(RasteriseSvg(guessed.sprite->bytes(), guessed.sprite->size(), guessed.size,
+                                    guess.pixelFormat, guess.threads));
+  if (raster.surface) LearnFromPixels(raster);
+  return raster;
+}
+
+// The largest on this thread, the rest meanwhile on another: the first frame then waits for
+// the largest alone.
+std::vector<PrefetchedRaster> MakeAllGuessed(std::vector<GuessedRaster> guessed,
+                                             const FirstFrameGuess& guess) {
+  KeepRasterMemoryCompact();
+  std::stable_sort(guessed.begin(), guessed.end(), [](const auto& a, const auto& b) {
+    return a.size.x * a.size.y > b.size.x * b.size.y;
+  });
+  auto makeRest = [&] {
+    std::vector<PrefetchedRaster> made;
+    for (size_t i = 1; i < guessed.size(); ++i) made.push_back(MakeGuessed(guessed[i], guess));
+    return made;
+  };
+  std::future<std::vector<PrefetchedRaster>> rest;
+  if (guessed.size() > 1) rest = RunAhead(makeRest);
+  std::vector<PrefetchedRaster> rasters;
+  if (!guessed.empty()) rasters.push_back(MakeGuessed(guessed.front(), guess));
+  for (PrefetchedRaster& raster : rest.valid() ? rest.get() : makeRest()) {
     rasters.push_back(std::move(raster));
   }
+  std::erase_if(rasters, [](const PrefetchedRaster& raster) { return !raster.surface; });
   return rasters;
 }
 
@@ -73,7 +125,7 @@ FirstFramePrefetch PrefetchRasters(const RasterFileCache& files, glm::ivec2 wind
   prefetch.list = files.ReadFirstFrame();
   if (prefetch.list.windowWidth != windowSize.x || prefetch.list.windowHeight != windowSize.y) {
     if (!guess.scene.empty() && guess.pixelFormat != 0) {
-      prefetch.rasters = GuessFirstFrame(windowSize, guess, scene.Get());
+      prefetch.rasters = MakeAllGuessed(GuessFirstFrame(windowSize, guess, scene.Get()), guess);
     }
     return prefetch;
   }

@@ -4,9 +4,9 @@
 // to take instead of reading them itself. Only for a window of the size that start asked
 // for; a raster the frame wants at any other size, layout or picture simply goes unused.
 // A start that finds no list for its size (the very first one) rasterises instead the first
-// scene's screen-filling pictures at the window's size: the largest pictures of its first
-// frame, made meanwhile rather than after the scene is laid out, and opens the fonts its labels
-// name. Inside the display only.
+// scene's screen-filling pictures at the window's size and its top canvas's pictures at the
+// sizes its file gives them: most of its first frame's pictures, made meanwhile rather than
+// after the scene is laid out, and opens the fonts its labels name. Inside the display only.
 
 #include <future>
 #include <glm/glm.hpp>

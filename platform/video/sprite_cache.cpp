@@ -26,7 +26,7 @@ constexpr int kSmallestKeptArea = 96 * 96;
 constexpr size_t kGiveBackAfterBytes = 1u << 20;
 
 int RasterSide(float pixels, bool settled) {
-  if (settled) return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxSide);
+  if (settled) return SettledRasterSide(pixels);
   int whole = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
   return std::min((whole + kSizeStep - 1) / kSizeStep * kSizeStep, kMaxSide);
 }
@@ -36,6 +36,14 @@ size_t BytesOf(const CachedTexture& texture) {
 }
 
 }  // namespace
+
+int SettledRasterSide(float pixels) {
+  return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxSide);
+}
+
+bool KeepsRasterInAFile(glm::ivec2 size) {
+  return size.x * size.y >= kSmallestKeptArea;
+}
 
 size_t SpriteBudgetFor(glm::ivec2 pixels) {
   constexpr size_t kScreens = 4;
@@ -238,7 +246,7 @@ SpriteCache::PixelJob SpriteCache::MakeJob(const Key& entry, const ui::Sprite& s
   job.entry = entry;
   job.sprite = &sprite;
   // Sizes in passing (a scale tween) are not worth a file.
-  job.kept = files_ && settled && entry.width * entry.height >= kSmallestKeptArea;
+  job.kept = files_ && settled && KeepsRasterInAFile({entry.width, entry.height});
   // The pictures come in RGBA byte order, the screen mostly in ARGB. The software renderer
   // blends a picture in the screen's layout with its fast routine, any other through a generic
   // one several times slower.
@@ -264,6 +272,7 @@ void SpriteCache::TakePrefetched(PixelJob& job) {
   job.surface = it->surface.release();
   job.fromFile = it->fromFile;
   job.prefetched = true;
+  ++takenAhead_;
   job.opaque = it->opaque;
   job.opaqueRows = std::move(it->opaqueRows);
   job.outline = it->outline;

@@ -95,6 +95,11 @@ void KeepRasterMemoryCompact();
 // and forty matches hold what one does. Never under 4 MB, for the smallest windows.
 size_t SpriteBudgetFor(glm::ivec2 pixels);
 
+// The side of the raster made for a picture drawn settled over `pixels` pixels.
+int SettledRasterSide(float pixels);
+// Whether a settled raster of this size is worth a file (and so may be read ahead).
+bool KeepsRasterInAFile(glm::ivec2 size);
+
 class SpriteCache {
  public:
   // `files`, when given, keeps large rasters across runs; `threads` may share a large
@@ -146,7 +151,10 @@ class SpriteCache {
   // Rasters read ahead (while the window opened) for the first frame: one wanted under the
   // very same key is taken from them instead of from its file; DropPrefetched lets the rest go.
   void OfferPrefetched(std::vector<PrefetchedRaster> rasters);
-  void DropPrefetched() { prefetched_.clear(); }
+  void DropPrefetched() {
+    unusedAhead_ += static_cast<int64_t>(prefetched_.size());
+    prefetched_.clear();
+  }
   // The keys of the kept rasters made (read back, or rasterised to be written) until now; the
   // noting stops with this call.
   std::vector<RasterKey> TakeKeptMade();
@@ -155,6 +163,9 @@ class SpriteCache {
   size_t count() const { return entries_.size(); }
   int64_t rasterisations() const { return rasterisations_; }
   int64_t fileLoads() const { return fileLoads_; }
+  // Rasters read ahead that a frame took, and those let go of unused.
+  int64_t takenAhead() const { return takenAhead_; }
+  int64_t unusedAhead() const { return unusedAhead_; }
 
  private:
   struct Key {
@@ -209,6 +220,8 @@ class SpriteCache {
   size_t madeSinceGiveBack_ = 0;  // bytes of rasters made since freed memory was handed back
   int64_t rasterisations_ = 0;
   int64_t fileLoads_ = 0;
+  int64_t takenAhead_ = 0;
+  int64_t unusedAhead_ = 0;
   std::vector<Unsaved> unsaved_;
   std::map<Key, CachedTexture> entries_;
   bool gathering_ = false;

@@ -1,0 +1,61 @@
+// A first start (nothing kept from an earlier one) makes its first frame's pictures while the
+// window opens, guessed from the scene file: at both phone sizes the home screen's first frame
+// takes every one of them and rasterises none itself.
+
+#include <gtest/gtest.h>
+
+#include "app/game_session.h"
+#include "core/game.h"
+#include "home/player_preferences.h"
+#include "platform/audio/audio.h"
+#include "platform/kv_store.h"
+#include "platform/ui/input.h"
+#include "platform/ui/screen.h"
+#include "platform/video/display.h"
+#include "support/scratch_dir.h"
+
+namespace Fenzo {
+namespace {
+
+class FirstStartPictures : public ::testing::TestWithParam<glm::ivec2> {
+ protected:
+  FirstStartPictures() {
+    Game::ResetForTests();
+    platform::UseInMemoryPreferences();
+    PlayerPreferences::ForgetSnapshot();
+    platform::input::Reset();
+  }
+  ~FirstStartPictures() override {
+    platform::input::Reset();
+    platform::screen::Reset();
+    PlayerPreferences::ForgetSnapshot();
+    platform::UseInMemoryPreferences();
+    Game::ResetForTests();
+  }
+
+  platform::audio::ScopedBackend silent_{platform::audio::MakeSilentBackend()};
+};
+
+TEST_P(FirstStartPictures, TheFirstFrameTakesEveryPictureMadeAheadAndMakesNoneItself) {
+  test_support::ScratchDir rasters;
+  SessionOptions options;
+  options.display = SessionDisplay::Offscreen;
+  options.size = GetParam();
+  options.rasterCacheFolder = rasters.Path();
+  options.firstScene = "scenes/HomeScene.json";
+  options.buildAhead = "HomeScene";
+  GameSession session(options);
+  ASSERT_TRUE(session.Load("HomeScene"));
+  platform::video::Display& display = *session.display();
+  while (display.framesDrawn() == 0) session.engine().RunFrame();
+
+  EXPECT_GE(display.spritesTakenAhead(), 3) << "the felt, the glow and the emblem";
+  EXPECT_EQ(display.spritesUnusedAhead(), 0);
+  EXPECT_EQ(display.spriteRasterisations(), display.spritesTakenAhead());
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, FirstStartPictures,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)));
+
+}  // namespace
+}  // namespace Fenzo
