@@ -75,11 +75,11 @@ int RunWindow(const CommandLine& options) {
   // When the stored file cannot be used the home screen says once that progress is not kept;
   // a new player is asked for a profile there.
   if (PlayerPreferences::ProgressWillNotBeKept()) StoreNotice::Owe();
-  {
-    // A fresh launch's first screen saves several values as it wakes: one wait for the disk.
-    platform::KeyValueStore::WriteGroup oneSync(platform::PreferencesStore());
-    if (!session->Load(firstScene)) return 1;
-  }
+  // A fresh launch's first screen saves several values as it wakes: one wait for the disk,
+  // after the first frame (the player sees the screen that much sooner).
+  std::optional<platform::KeyValueStore::WriteGroup> oneSync(std::in_place,
+                                                             platform::PreferencesStore());
+  if (!session->Load(firstScene)) return 1;
   if (straightToMatch) Game::sceneState = Game::SceneState::GameScene;
 
   platform::Engine& engine = session->engine();
@@ -100,6 +100,7 @@ int RunWindow(const CommandLine& options) {
       reportFrame("first");
       break;
     }
+    oneSync.reset();
     // The splash is hidden before this frame's drawing, so this frame may already show home.
     if (!drawnUnderSplash && Game::FlashShown) drawnUnderSplash = drawnBefore;
     if (options.exitAfterHomeFrame && drawnUnderSplash && framesDrawn() > *drawnUnderSplash) {

@@ -27,6 +27,7 @@
 #include "platform/video/sdl_input.h"
 #include "platform/video/sprite_cache.h"
 #include "platform/video/text_cache.h"
+#include "platform/video/unlocked_x11_reads.h"
 
 namespace platform::video {
 namespace {
@@ -460,7 +461,11 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     impl->prefetch =
         PrefetchFirstFrameOnAThread(*impl->rasterFiles, options.size, std::move(guess));
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const bool videoStarted = [] {
+    FilesReadUnlocked compose;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }();
+  if (!videoStarted) {
     log::Write(std::string("No display: ") + SDL_GetError());
     return nullptr;
   }
