@@ -495,23 +495,39 @@ def layouts_json():
 TABLE_W, TABLE_H = 1080, 1920
 
 
+FELT_RADIUS = 1150
+FELT_STOPS = [(0.0, (0x2F, 0x8A, 0x70)), (0.55, (0x23, 0x73, 0x5D)), (1.0, (0x12, 0x46, 0x37))]
+# A faint white glow over the felt's middle: 7 % at the centre, none from this radius out.
+FELT_GLOW_RADIUS, FELT_GLOW_OPACITY = 520, 0.07
+
+
+def felt_colour(radius):
+    """The felt at `radius` from the centre, its glow laid over it."""
+    t = min(radius / FELT_RADIUS, 1.0)
+    for (t0, c0), (t1, c1) in zip(FELT_STOPS, FELT_STOPS[1:]):
+        if t <= t1:
+            f = (t - t0) / (t1 - t0)
+            base = [a + (b - a) * f for a, b in zip(c0, c1)]
+            break
+    glow = FELT_GLOW_OPACITY * max(0.0, 1.0 - radius / FELT_GLOW_RADIUS)
+    return "#" + "".join(f"{round(c * (1 - glow) + 255 * glow):02x}" for c in base)
+
+
 def table_svg():
+    # The glow is folded into the felt's own gradient (a stop every quarter of its radius is
+    # within a third of a colour step of the two laid one over the other): one full-screen fill
+    # to rasterise instead of two.
+    radii = [FELT_GLOW_RADIUS * i / 4 for i in range(5)]
+    stops = [(r / FELT_RADIUS, felt_colour(r)) for r in radii]
+    stops += [(t, felt_colour(t * FELT_RADIUS)) for t, _ in FELT_STOPS[1:]]
     defs = (
         f'<radialGradient id="felt" gradientUnits="userSpaceOnUse" cx="{TABLE_W / 2}" '
-        f'cy="{TABLE_H / 2}" r="1150">\n'
-        '<stop offset="0" stop-color="#2f8a70"/>\n'
-        '<stop offset="0.55" stop-color="#23735d"/>\n'
-        '<stop offset="1" stop-color="#124637"/>\n'
-        "</radialGradient>\n"
-        f'<radialGradient id="glow" gradientUnits="userSpaceOnUse" cx="{TABLE_W / 2}" '
-        f'cy="{TABLE_H / 2}" r="520">\n'
-        '<stop offset="0" stop-color="#ffffff" stop-opacity="0.07"/>\n'
-        '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/>\n'
-        "</radialGradient>\n"
+        f'cy="{TABLE_H / 2}" r="{FELT_RADIUS}">\n'
+        + "".join(f'<stop offset="{t:.4g}" stop-color="{c}"/>\n' for t, c in stops)
+        + "</radialGradient>\n"
     )
     body = [
         f'<rect x="0" y="0" width="{TABLE_W}" height="{TABLE_H}" fill="url(#felt)"/>\n',
-        f'<circle cx="{TABLE_W / 2}" cy="{TABLE_H / 2}" r="520" fill="url(#glow)"/>\n',
         f'<path d="{rounded_rect_path(34, 34, TABLE_W - 68, TABLE_H - 68, 56)}" fill="none" '
         'stroke="#ffffff" stroke-opacity="0.10" stroke-width="6"/>\n',
         f'<path d="{rounded_rect_path(54, 54, TABLE_W - 108, TABLE_H - 108, 40)}" fill="none" '
