@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -23,6 +29,41 @@ void FillPattern(void* block, size_t size, unsigned char seed) {
   auto* bytes = static_cast<unsigned char*>(block);
   for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(seed + i * 7);
 }
+
+#if defined(__linux__)
+// How many of the block's pages are in place.
+size_t ResidentPages(void* block, size_t size) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((size + page - 1) / page);
+  if (mincore(block, size, resident.data()) != 0) return 0;
+  size_t count = 0;
+  for (unsigned char flags : resident) count += flags & 1;
+  return count;
+}
+
+TEST(LargeBlocks, ABlockComesWithItsPagesUnlessLazyPagesAreAskedFor) {
+  constexpr size_t kSize = 1 << 20;
+  const size_t pages = kSize / static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* ready = Allocate(kSize);
+  ASSERT_NE(ready, nullptr);
+  EXPECT_EQ(ResidentPages(ready, kSize), pages);
+  void* lazy = nullptr;
+  {
+    LazyPages outer;
+    { LazyPages inner; }
+    lazy = AllocateZeroed(1, kSize);
+    ASSERT_NE(lazy, nullptr);
+  }
+  EXPECT_EQ(ResidentPages(lazy, kSize), 0u) << "the inner one ended, not the outer";
+  std::memset(lazy, 1, kSize);
+  EXPECT_EQ(ResidentPages(lazy, kSize), pages);
+  void* again = Allocate(kSize);
+  EXPECT_EQ(ResidentPages(again, kSize), pages) << "ready again once none is held";
+  Free(ready);
+  Free(lazy);
+  Free(again);
+}
+#endif
 
 TEST(LargeBlocks, OnlyBlocksFromTheThresholdUpAreMappedAndAllAreUsableWhole) {
   const struct {

@@ -22,6 +22,7 @@
 #include "platform/video/gl_kind.h"
 #include "platform/video/gl_verdict.h"
 #include "platform/video/image_library.h"
+#include "platform/video/large_blocks.h"
 #include "platform/video/quit_signal_wake.h"
 #include "platform/video/raster_prefetch.h"
 #include "platform/video/sdl_input.h"
@@ -158,6 +159,8 @@ struct Display::Impl {
   // and the one this start's first frame makes when it differs (written with the rasters).
   glm::ivec2 askedSize{0};
   std::future<FirstFramePrefetch> prefetch;
+  // Held while the read-ahead runs: its pixels then leave the mapping lock to the window's opening.
+  std::optional<large_blocks::LazyPages> lazyPagesWhileReadingAhead;
   std::future<void> imagesAhead;  // the picture library, loading meanwhile
   std::future<void> fontsAhead;   // the font library, loading meanwhile
   FirstFrameRasters firstFrameRead;
@@ -401,6 +404,7 @@ void Display::Impl::Render(const std::vector<DrawItem>& items) {
 void Display::Impl::TakePrefetch() {
   if (!prefetch.valid()) return;
   FirstFramePrefetch read = prefetch.get();
+  lazyPagesWhileReadingAhead.reset();
   firstFrameRead = std::move(read.list);
   sprites->OfferPrefetched(std::move(read.rasters));
   firstTextsRead = std::move(read.textList);
@@ -458,8 +462,10 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     // guess is made in the layout most screens have; a renderer wanting another leaves it unused.
     FirstFrameGuess guess{options.firstScene, SDL_PIXELFORMAT_ARGB8888, options.rasterThreads,
                           true};
+    impl->lazyPagesWhileReadingAhead.emplace();
     impl->prefetch =
         PrefetchFirstFrameOnAThread(*impl->rasterFiles, options.size, std::move(guess));
+    if (!impl->prefetch.valid()) impl->lazyPagesWhileReadingAhead.reset();
   }
   const bool videoStarted = [] {
     FilesReadUnlocked compose;

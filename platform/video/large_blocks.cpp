@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +30,12 @@ MappedBlocks& Mapped() {
   return *blocks;
 }
 
+std::atomic<int> lazyPagesWanted{0};
+
 void* MapBlock(size_t size) {
-  void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  const int populate = lazyPagesWanted.load(std::memory_order_relaxed) > 0 ? 0 : MAP_POPULATE;
+  void* block =
+      mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
   if (block == MAP_FAILED) return nullptr;
   try {
     std::lock_guard guard(Mapped().lock);
@@ -111,6 +115,18 @@ size_t MappedBytes() {
   return Mapped().bytes;
 #else
   return 0;
+#endif
+}
+
+LazyPages::LazyPages() {
+#if defined(__linux__)
+  lazyPagesWanted.fetch_add(1, std::memory_order_relaxed);
+#endif
+}
+
+LazyPages::~LazyPages() {
+#if defined(__linux__)
+  lazyPagesWanted.fetch_sub(1, std::memory_order_relaxed);
 #endif
 }
 

@@ -23,6 +23,19 @@ void* Reallocate(void* block, size_t size);
 void Free(void* block);
 // The bytes of all blocks mapped and not yet freed.
 size_t MappedBytes();
+
+// While one lives, blocks are mapped without their pages, which fault in as they are written.
+// Putting a block's pages in place holds the process's mapping lock, and a start's read-ahead
+// threads, making several screens' worth of pixels, would hold it against the window's own
+// opening on the main thread (SDL's video start took about 3 ms longer at 540 x 960, 6 ms at
+// 1080 x 1920).
+class LazyPages {
+ public:
+  LazyPages();
+  ~LazyPages();
+  LazyPages(const LazyPages&) = delete;
+  LazyPages& operator=(const LazyPages&) = delete;
+};
 }  // namespace large_blocks
 
 }  // namespace platform::video
