@@ -149,16 +149,23 @@ FirstFramePrefetch PrefetchRasters(const RasterFileCache& files, glm::ivec2 wind
 FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 windowSize,
                                       const FirstFrameGuess& guess) {
   FirstScene scene(guess.scene);
-  // The pictures first: they are the larger part of the frame.
+  FirstFrameTexts textList = ReadFirstFrameTexts(files.folder());
+  const bool textsListed =
+      textList.windowWidth == windowSize.x && textList.windowHeight == windowSize.y;
+  const bool textsFromScene = guess.texts && !textsListed && !guess.scene.empty();
+  if (textsFromScene) scene.Get();  // read here, before two threads want it
+  auto makeTexts = [&]() -> TextsAhead {
+    if (!guess.texts) return {};
+    if (textsListed) return RenderTextsAhead(textList.requests);
+    if (textsFromScene) return WarmFontsAhead(FontsNamedIn(scene.Get()));
+    return {};
+  };
+  // The texts on a thread of their own while the pictures are made here: the first frame waits
+  // for whichever takes longer, not for both.
+  std::future<TextsAhead> texts = RunAhead(makeTexts);
   FirstFramePrefetch prefetch = PrefetchRasters(files, windowSize, guess, scene);
-  prefetch.textList = ReadFirstFrameTexts(files.folder());
-  if (!guess.texts) return prefetch;
-  if (prefetch.textList.windowWidth == windowSize.x &&
-      prefetch.textList.windowHeight == windowSize.y) {
-    prefetch.texts = RenderTextsAhead(prefetch.textList.requests);
-  } else if (!guess.scene.empty()) {
-    prefetch.texts = WarmFontsAhead(FontsNamedIn(scene.Get()));
-  }
+  prefetch.texts = texts.valid() ? texts.get() : makeTexts();
+  prefetch.textList = std::move(textList);
   return prefetch;
 }
 
