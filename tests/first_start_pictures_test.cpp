@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/game_session.h"
 #include "core/game.h"
 #include "home/player_preferences.h"
@@ -55,7 +57,10 @@ TEST_P(FirstStartPictures, TheFirstFrameTakesEveryPictureMadeAheadAndMakesNoneIt
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, FirstStartPictures,
-                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)));
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
+                         [](const auto& size) {
+                           return std::to_string(size.param.x) + "x" + std::to_string(size.param.y);
+                         });
 
 }  // namespace
 }  // namespace Fenzo
