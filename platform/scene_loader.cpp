@@ -237,12 +237,7 @@ class Digester {
     if (!value.is_object()) Fail("object '" + path + "', rect: expected an object");
     ui::RectLayout rect;
     for (auto& item : value.items()) {
-      glm::vec2* target = item.key() == "anchorMin"   ? &rect.anchorMin
-                          : item.key() == "anchorMax" ? &rect.anchorMax
-                          : item.key() == "pivot"     ? &rect.pivot
-                          : item.key() == "pos"       ? &rect.anchoredPosition
-                          : item.key() == "size"      ? &rect.sizeDelta
-                                                      : nullptr;
+      glm::vec2* target = rect.FieldNamed(item.key());
       if (!target) Fail("object '" + path + "', rect: unknown key '" + item.key() + "'");
       try {
         FieldCodec<glm::vec2>::Read(item.value(), detail::NoWiring(), *target);

@@ -189,10 +189,6 @@ TEST(DisplayWake, AQuitSignalEndsTheWaitAndQuits) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(DisplayWake, AFrameThatQuitsEndsWithoutASleep) {
   using namespace platform::video;
   Engine engine(platform::EngineOptions{.virtualClock = false});

@@ -16,8 +16,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::Fit(glm::vec2 screenPixels) {
-  float height = referenceResolution_.y;
-  scaleFactor_ = height > 0.0f && screenPixels.y > 0.0f ? screenPixels.y / height : 1.0f;
+  scaleFactor_ = ScaleFactorFor(referenceResolution_.y, screenPixels);
   Transform& transform = gameObject().transform();
   RectLayout& rect = transform.EnsureRect();
   rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0.5f);

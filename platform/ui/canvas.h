@@ -27,6 +27,12 @@ class Canvas : public Component {
 
   // Canvas units to screen pixels, as of the last fit.
   float scaleFactor() const { return scaleFactor_; }
+  // The scale a canvas of this reference height fits a screen of `screenPixels` with.
+  static float ScaleFactorFor(float referenceHeight, glm::vec2 screenPixels) {
+    return referenceHeight > 0.0f && screenPixels.y > 0.0f ? screenPixels.y / referenceHeight
+                                                           : 1.0f;
+  }
+  static constexpr glm::vec2 kDefaultReferenceResolution{1080.0f, 1920.0f};
   // Lays the root out over a screen of this many pixels. Nothing else writes the canvas
   // object's own layout: the host relies on that to fit only when the screen or the canvases
   // shown changed since its last fit.
@@ -42,7 +48,7 @@ class Canvas : public Component {
   void Awake() override;
 
  private:
-  glm::vec2 referenceResolution_{1080.0f, 1920.0f};
+  glm::vec2 referenceResolution_ = kDefaultReferenceResolution;
   int32_t sortingOrder_ = 0;
   Ref<UiCamera> worldCamera_;
   float scaleFactor_ = 1.0f;

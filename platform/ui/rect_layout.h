@@ -7,6 +7,7 @@
 // Rotation and scale apply about the pivot, which is the origin of the object's own space.
 
 #include <glm/glm.hpp>
+#include <string_view>
 
 namespace platform::ui {
 
@@ -46,6 +47,16 @@ struct RectLayout {
   }
   // The rectangle in the object's own space for a given size.
   Rect LocalRect(glm::vec2 size) const { return Rect{-size * pivot, size - size * pivot}; }
+  // The field a scene file's "rect" key names ("anchorMin", "anchorMax", "pivot", "pos",
+  // "size"); nullptr for any other key.
+  glm::vec2* FieldNamed(std::string_view key) {
+    return key == "anchorMin"   ? &anchorMin
+           : key == "anchorMax" ? &anchorMax
+           : key == "pivot"     ? &pivot
+           : key == "pos"       ? &anchoredPosition
+           : key == "size"      ? &sizeDelta
+                                : nullptr;
+  }
 };
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/color.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
 
 namespace platform::video {
@@ -34,13 +35,18 @@ const json* ComponentOfType(const json& object, std::string_view type) {
   return nullptr;
 }
 
+// No scale, turn or padding for the screen's cut-outs.
+bool Upright(const json& object) {
+  return !object.contains("scale") && !object.contains("rotation") &&
+         !ComponentOfType(object, "SafeAreaPadding");
+}
+
 bool StretchedOverParent(const json& object) {
   const auto rect = object.find("rect");
   if (rect == object.end() || !rect->is_object()) return false;
   return IsVector(rect->value("anchorMin", json()), {0, 0}) &&
          IsVector(rect->value("anchorMax", json()), {1, 1}) && IsOrMissing(*rect, "size", {0, 0}) &&
-         IsOrMissing(*rect, "pos", {0, 0}) && !object.contains("scale") &&
-         !object.contains("rotation") && !ComponentOfType(object, "SafeAreaPadding");
+         IsOrMissing(*rect, "pos", {0, 0}) && Upright(object);
 }
 
 bool Untinted(const json& fields) {
@@ -50,17 +56,26 @@ bool Untinted(const json& fields) {
   return ParseHexColor(text) == Color{};  // opaque white
 }
 
+// The untinted picture of the object's image, if it has one.
+std::optional<std::string> PictureOf(const json& object, bool& preserveAspect) {
+  const json* image = ComponentOfType(object, "Image");
+  if (!image) return std::nullopt;
+  const json fields = image->value("fields", json::object());
+  const json sprite = fields.value("sprite", json());
+  if (!sprite.is_object() || !sprite.contains("asset") || !sprite["asset"].is_string() ||
+      !Untinted(fields)) {
+    return std::nullopt;
+  }
+  const json preserve = fields.value("preserveAspect", json(false));
+  preserveAspect = preserve.is_boolean() && preserve.get<bool>();
+  return sprite["asset"].get<std::string>();
+}
+
 void Collect(const json& object, std::vector<std::string>& pictures) {
-  if (const json* image = ComponentOfType(object, "Image")) {
-    const json fields = image->value("fields", json::object());
-    const json sprite = fields.value("sprite", json());
-    if (sprite.is_object() && sprite.contains("asset") && sprite["asset"].is_string() &&
-        Untinted(fields)) {
-      const std::string name = sprite["asset"].get<std::string>();
-      if (std::find(pictures.begin(), pictures.end(), name) == pictures.end()) {
-        pictures.push_back(name);
-      }
-    }
+  bool preserveAspect = false;
+  if (auto name = PictureOf(object, preserveAspect);
+      name && std::find(pictures.begin(), pictures.end(), *name) == pictures.end()) {
+    pictures.push_back(std::move(*name));
   }
   const auto children = object.find("children");
   if (children == object.end() || !children->is_array()) return;
@@ -83,37 +98,12 @@ std::optional<ui::RectLayout> RectOf(const json& object) {
   if (rect == object.end() || !rect->is_object()) return std::nullopt;
   ui::RectLayout layout;
   for (const auto& item : rect->items()) {
-    glm::vec2* target = item.key() == "anchorMin"   ? &layout.anchorMin
-                        : item.key() == "anchorMax" ? &layout.anchorMax
-                        : item.key() == "pivot"     ? &layout.pivot
-                        : item.key() == "pos"       ? &layout.anchoredPosition
-                        : item.key() == "size"      ? &layout.sizeDelta
-                                                    : nullptr;
+    glm::vec2* target = layout.FieldNamed(item.key());
     const auto value = Vec2(item.value());
     if (!target || !value) return std::nullopt;
     *target = *value;
   }
   return layout;
-}
-
-bool Upright(const json& object) {
-  return !object.contains("scale") && !object.contains("rotation") &&
-         !ComponentOfType(object, "SafeAreaPadding");
-}
-
-// The untinted picture of the object's image, if it has one.
-std::optional<std::string> PictureOf(const json& object, bool& preserveAspect) {
-  const json* image = ComponentOfType(object, "Image");
-  if (!image) return std::nullopt;
-  const json fields = image->value("fields", json::object());
-  const json sprite = fields.value("sprite", json());
-  if (!sprite.is_object() || !sprite.contains("asset") || !sprite["asset"].is_string() ||
-      !Untinted(fields)) {
-    return std::nullopt;
-  }
-  const json preserve = fields.value("preserveAspect", json(false));
-  preserveAspect = preserve.is_boolean() && preserve.get<bool>();
-  return sprite["asset"].get<std::string>();
 }
 
 // `parent`: the parent's rectangle in its own space, as the layout gives it.
@@ -155,26 +145,25 @@ std::vector<FixedSizePicture> TopCanvasPictures(const json& scene, glm::vec2 scr
   if (!scene.is_object() || roots == scene.end() || !roots->is_array()) return pictures;
   // Canvases draw by their sorting order, then in the file's order.
   const json* top = nullptr;
-  const json* topCanvas = nullptr;
+  json topFields;
+  double topOrder = 0.0;
   for (const json& root : *roots) {
     const json* canvas = root.is_object() ? ComponentOfType(root, "Canvas") : nullptr;
     if (!canvas) continue;
-    const json order = canvas->value("fields", json::object()).value("sortingOrder", json(0));
-    const json topOrder =
-        topCanvas ? topCanvas->value("fields", json::object()).value("sortingOrder", json(0))
-                  : json();
+    json fields = canvas->value("fields", json::object());
+    const json order = fields.value("sortingOrder", json(0));
     if (!order.is_number()) continue;
-    if (!top || order.get<double>() >= topOrder.get<double>()) {
+    if (!top || order.get<double>() >= topOrder) {
       top = &root;
-      topCanvas = canvas;
+      topFields = std::move(fields);
+      topOrder = order.get<double>();
     }
   }
   if (!top || !Upright(*top)) return pictures;
-  // As the canvas fits itself: the scale matches the screen's height to the reference height.
-  const auto reference =
-      Vec2(topCanvas->value("fields", json::object()).value("referenceResolution", json()));
-  const float height = reference ? reference->y : 1920.0f;
-  const float scale = height > 0.0f && screenPixels.y > 0.0f ? screenPixels.y / height : 1.0f;
+  // As the canvas fits itself to the screen.
+  const auto reference = Vec2(topFields.value("referenceResolution", json()));
+  const float scale = ui::Canvas::ScaleFactorFor(
+      reference ? reference->y : ui::Canvas::kDefaultReferenceResolution.y, screenPixels);
   ui::RectLayout rootLayout;
   rootLayout.sizeDelta = screenPixels / scale;
   const ui::Rect root = rootLayout.LocalRect(rootLayout.sizeDelta);

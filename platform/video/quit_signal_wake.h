@@ -10,9 +10,9 @@
 
 namespace platform::video {
 
-// Installs the wake once SDL has installed its own handlers (after SDL's video has started:
-// the thread must not exist before, see display.cpp). `wake` is called on that thread for each
-// signal and must be safe from any thread; it replaces the wake of an earlier owner.
+// Installs the wake; call it once SDL has installed its own handlers (after SDL's video has
+// started), which it chains. `wake` is called on the wake's thread for each signal and must be
+// safe from any thread; it replaces the wake of an earlier owner.
 void WakeOnQuitSignals(const void* owner, std::function<void()> wake);
 // Stops calling the wake `owner` installed, if it is still the one called.
 void StopWakingOnQuitSignals(const void* owner);

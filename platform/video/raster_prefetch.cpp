@@ -154,17 +154,17 @@ FirstFramePrefetch PrefetchFirstFrame(const RasterFileCache& files, glm::ivec2 w
       textList.windowWidth == windowSize.x && textList.windowHeight == windowSize.y;
   const bool textsFromScene = guess.texts && !textsListed && !guess.scene.empty();
   if (textsFromScene) scene.Get();  // read here, before two threads want it
+  const bool textsWanted = guess.texts && (textsListed || textsFromScene);
   auto makeTexts = [&]() -> TextsAhead {
-    if (!guess.texts) return {};
     if (textsListed) return RenderTextsAhead(textList.requests);
-    if (textsFromScene) return WarmFontsAhead(FontsNamedIn(scene.Get()));
-    return {};
+    return WarmFontsAhead(FontsNamedIn(scene.Get()));
   };
   // The texts on a thread of their own while the pictures are made here: the first frame waits
   // for whichever takes longer, not for both.
-  std::future<TextsAhead> texts = RunAhead(makeTexts);
+  std::future<TextsAhead> texts;
+  if (textsWanted) texts = RunAhead(makeTexts);
   FirstFramePrefetch prefetch = PrefetchRasters(files, windowSize, guess, scene);
-  prefetch.texts = texts.valid() ? texts.get() : makeTexts();
+  if (textsWanted) prefetch.texts = texts.valid() ? texts.get() : makeTexts();
   prefetch.textList = std::move(textList);
   return prefetch;
 }
