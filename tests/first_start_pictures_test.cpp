@@ -7,13 +7,9 @@
 #include <string>
 
 #include "app/game_session.h"
-#include "core/game.h"
-#include "home/player_preferences.h"
 #include "platform/audio/audio.h"
-#include "platform/kv_store.h"
-#include "platform/ui/input.h"
-#include "platform/ui/screen.h"
 #include "platform/video/display.h"
+#include "support/fresh_game_state.h"
 #include "support/scratch_dir.h"
 
 namespace Fenzo {
@@ -21,21 +17,8 @@ namespace {
 
 class FirstStartPictures : public ::testing::TestWithParam<glm::ivec2> {
  protected:
-  FirstStartPictures() {
-    Game::ResetForTests();
-    platform::UseInMemoryPreferences();
-    PlayerPreferences::ForgetSnapshot();
-    platform::input::Reset();
-  }
-  ~FirstStartPictures() override {
-    platform::input::Reset();
-    platform::screen::Reset();
-    PlayerPreferences::ForgetSnapshot();
-    platform::UseInMemoryPreferences();
-    Game::ResetForTests();
-  }
-
   platform::audio::ScopedBackend silent_{platform::audio::MakeSilentBackend()};
+  test_support::FreshGameState fresh_;
 };
 
 TEST_P(FirstStartPictures, TheFirstFrameTakesEveryPictureMadeAheadAndMakesNoneItself) {

@@ -12,11 +12,9 @@
 #include "core/game.h"
 #include "home/player_preferences.h"
 #include "platform/audio/audio.h"
-#include "platform/kv_store.h"
 #include "platform/random.h"
-#include "platform/ui/input.h"
-#include "platform/ui/screen.h"
 #include "support/child_process.h"
+#include "support/fresh_game_state.h"
 
 namespace Fenzo {
 namespace {
@@ -30,22 +28,10 @@ struct FirstLaunchCase {
 
 class HomeTourFirstLaunch : public ::testing::TestWithParam<FirstLaunchCase> {
  protected:
-  HomeTourFirstLaunch() {
-    Game::ResetForTests();
-    platform::UseInMemoryPreferences();
-    PlayerPreferences::ForgetSnapshot();
-    platform::input::Reset();
-    platform::random::SetRunSeed(GetParam().pick);
-  }
-  ~HomeTourFirstLaunch() override {
-    platform::input::Reset();
-    platform::screen::Reset();
-    PlayerPreferences::ForgetSnapshot();
-    platform::UseInMemoryPreferences();
-    Game::ResetForTests();
-  }
+  HomeTourFirstLaunch() { platform::random::SetRunSeed(GetParam().pick); }
 
   platform::audio::ScopedBackend silent_{platform::audio::MakeSilentBackend()};
+  test_support::FreshGameState fresh_;
 };
 
 TEST_P(HomeTourFirstLaunch, StoresTheNameWithItsFirstLetterUpperCasedTheAvatarAndTheDifficulty) {
