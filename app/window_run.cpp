@@ -6,6 +6,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "core/fenzo_game.h"
@@ -17,11 +18,22 @@
 #include "platform/device.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/realtime.h"
 #include "platform/storage.h"
+#include "platform/task.h"
 #include "platform/video/compose_cache.h"
 #include "platform/video/display.h"
 
 namespace Fenzo {
+namespace {
+
+// Only wakes the frame loop when it is due: a still screen sleeps until an event, and the
+// run's own deadlines must end that sleep like any other wait.
+platform::Task<> WakeAfter(double seconds) {
+  co_await platform::Delay(seconds);
+}
+
+}  // namespace
 
 int RunWindow(const CommandLine& options) {
   constexpr const char* kHeadlessHint = "headless runs need none (try --headless --demo)";
@@ -92,6 +104,11 @@ int RunWindow(const CommandLine& options) {
   // Frames drawn while the splash still covered the home screen; known once it is gone.
   std::optional<int64_t> drawnUnderSplash;
   bool audioOpen = false;
+  std::vector<platform::Task<>> deadlines;
+  for (const std::optional<double>& at :
+       {options.runSeconds, options.freezeAfter, options.pauseAfter}) {
+    if (at) deadlines.push_back(WakeAfter(*at - session->Now()));
+  }
   while (!engine.QuitRequested()) {
     const int64_t drawnBefore = framesDrawn();
     engine.RunFrame();

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <thread>
 
 #include "platform/engine.h"
 #include "platform/frame_thread_queue.h"
@@ -163,13 +165,26 @@ TEST(FrameThreadQueueWakeUp, EveryPostCallsItUntilItIsCleared) {
   EXPECT_EQ(queue.RunPosted(), 3u);
 }
 
+// A still screen with nothing due waits for ever: these would hang the suite if a wake were lost.
+constexpr double kForEver = std::numeric_limits<double>::infinity();
+
 TEST(DisplayWake, AWakeBeforeTheWaitEndsItAtOnce) {
   using namespace platform::video;
   auto display = Display::Open({.backend = Backend::Offscreen, .size = {64, 64}});
-  display->WakeFromAnyThread();
-  const auto start = std::chrono::steady_clock::now();
-  display->WaitForInput(30.0);  // would hang the suite if the wake were lost
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  for (double seconds : {30.0, kForEver}) {
+    display->WakeFromAnyThread();
+    const auto start = std::chrono::steady_clock::now();
+    display->WaitForInput(seconds);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+}
+
+TEST(DisplayWake, AWakeFromAnotherThreadEndsAWaitForEver) {
+  using namespace platform::video;
+  auto display = Display::Open({.backend = Backend::Offscreen, .size = {64, 64}});
+  std::thread waker([&] { display->WakeFromAnyThread(); });
+  display->WaitForInput(kForEver);
+  waker.join();
 }
 
 // SDL hears Ctrl+C or a session's SIGTERM only when it looks at its events: the wait must end.
@@ -182,7 +197,7 @@ TEST(DisplayWake, AQuitSignalEndsTheWaitAndQuits) {
     Engine engine;
     std::raise(signal);
     const auto start = std::chrono::steady_clock::now();
-    display->WaitForInput(30.0);
+    display->WaitForInput(kForEver);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     display->PollEvents(engine);
     EXPECT_TRUE(engine.QuitRequested());

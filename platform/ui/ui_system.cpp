@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/app_presence.h"
@@ -14,11 +15,10 @@
 namespace platform::ui {
 namespace {
 constexpr double kFrozenWaitSeconds = 0.25;
-// The longest a still screen sleeps between frames, whatever it expects: a safety net for a
-// wake-up it was not told of. Every source of change wakes the sleep itself (window events,
-// what other threads post, the engine's due times), so the net can be long; under 30 s, so
-// that SDL's X11 driver still pumps often enough to keep the screensaver reset it promises.
-constexpr double kStillWaitSeconds = 10.0;
+// A still screen with nothing due sleeps until an event: every source of change wakes the
+// sleep itself (window events, what other threads post, the engine's due times). SDL keeps
+// the screensaver off through the display server's own switch, which needs no pumping.
+constexpr double kUntilAnEvent = std::numeric_limits<double>::infinity();
 UiSystem* gCurrent = nullptr;
 constexpr double kFramePeriodSeconds = 1.0 / 60.0;
 }  // namespace
@@ -73,9 +73,8 @@ double UiSystem::StillSeconds(double elapsed) const {
   // The window's events wake the sleep themselves; what is queued already cannot wait.
   const int64_t due = std::min(engine_.NextFrameNeededAt(), QueuedInputWake());
   if (due == 0) return 0.0;
-  if (due == kNoWake) return kStillWaitSeconds;
-  const double until = static_cast<double>(due - engine_.Time().realNanos) / 1e9 - elapsed;
-  return std::min(until, kStillWaitSeconds);
+  if (due == kNoWake) return kUntilAnEvent;
+  return static_cast<double>(due - engine_.Time().realNanos) / 1e9 - elapsed;
 }
 
 std::array<uint64_t, 3> UiSystem::CanvasesVersion() const {

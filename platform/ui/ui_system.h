@@ -59,7 +59,8 @@ class UiSystem {
   // 0 when input or a change of presence waits for the next frame, else kNoWake.
   static int64_t QueuedInputWake();
   // How long a frame that drew nothing may sleep, `elapsed` seconds after it began: until the
-  // earliest time anything is due, up to a cap; 0 when the next frame is needed at once.
+  // earliest time anything is due, or for ever (until an event) when nothing is; 0 when the
+  // next frame is needed at once.
   double StillSeconds(double elapsed) const;
 
   Engine& engine_;

@@ -72,6 +72,9 @@ struct GlQuestion {
 constexpr double kProbeSeconds = 10.0;
 constexpr double kProbeLookSeconds = 0.05;
 
+// A wait this long or longer lasts until input or a wake.
+constexpr double kLongestTimedWaitSeconds = 86400.0;
+
 GlQuestion AskAboutGl(const DisplayOptions& options) {
   GlQuestion question;
 #if !defined(__ANDROID__)
@@ -715,13 +718,20 @@ void Display::Resize(glm::ivec2 size) {
 void Display::WaitForInput(double seconds) {
   // A probe's answer is not an event: it is looked for between frames.
   if (impl_->gl.asking()) seconds = std::min(seconds, kProbeLookSeconds);
-  int ms = static_cast<int>(seconds * 1000.0);
-  if (ms <= 0) return;
+  // SDL takes whole milliseconds in an int, and -1 for no timeout.
+  const bool forEver = !(seconds < kLongestTimedWaitSeconds);
+  const int ms = forEver ? -1 : static_cast<int>(seconds * 1000.0);
+  if (!forEver && ms <= 0) return;
   // A window's video driver sleeps until input or the timeout; the offscreen driver has no
   // input and SDL would wake every millisecond to look, so it sleeps until woken instead.
   if (impl_->offscreen) {
     std::unique_lock lock(impl_->wakeMutex);
-    impl_->wakeSignal.wait_for(lock, std::chrono::milliseconds(ms), [&] { return impl_->woken; });
+    auto woken = [&] { return impl_->woken; };
+    if (forEver) {
+      impl_->wakeSignal.wait(lock, woken);
+    } else {
+      impl_->wakeSignal.wait_for(lock, std::chrono::milliseconds(ms), woken);
+    }
     impl_->woken = false;
   } else {
     SDL_WaitEventTimeout(nullptr, ms);

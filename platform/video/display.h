@@ -104,7 +104,8 @@ class Display {
                          glm::ivec2 size);
   // Resizes a window (or the offscreen surface) to this size in points.
   void Resize(glm::ivec2 size);
-  // Waits up to `seconds` for input; used to pace frames that present nothing.
+  // Waits up to `seconds` for input (infinity: until input or a wake); used to pace frames
+  // that present nothing.
   void WaitForInput(double seconds);
   // Ends a WaitForInput early; safe from any thread.
   void WakeFromAnyThread();
