@@ -19,10 +19,9 @@
 #include "platform/audio/music_source.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/log.h"
+#include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 #include "tools/synth/wav.h"
-
-#include "support/scoped_env.h"
 
 namespace {
 
@@ -208,6 +207,28 @@ TEST_F(AudioDeviceTest, DiskDeviceMixesOverlappingEffectsOverASeamlessMusicLoop)
   EXPECT_GE(end - lastEffect, 10 * kHumFrames);
   EXPECT_TRUE(std::all_of(lastEffect, end, [](int16_t s) { return std::abs(s - 4095) <= 8; }));
   EXPECT_TRUE(std::all_of(first, end, audible)) << "a gap in the sound";
+}
+
+// Clips are decoded straight from their files: one missing or not a WAV stays silent, told once.
+TEST_F(AudioDeviceTest, AClipThatCannotBeReadOrDecodedIsSilentAndToldOnce) {
+  test_support::ScratchDir dir;
+  fs::create_directories(dir / "audio");
+  std::ofstream(dir / "audio/broken.wav", std::ios::binary) << "RIFF, but not a sound";
+  WriteConstantClip(dir / "audio/tone.wav", 0.25f, 0.05);
+  platform::assets::SetRoot(dir.Path().string());
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", (dir / "device.raw").string());
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "4");
+  std::shared_ptr<platform::audio::Backend> device = platform::audio::OpenDevice();
+  ASSERT_TRUE(device);
+  platform::log::Capture log;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_FALSE(device->Preload("audio/missing.wav"));
+    EXPECT_FALSE(device->Preload("audio/broken.wav"));
+    EXPECT_TRUE(device->Preload("audio/tone.wav"));
+  }
+  EXPECT_EQ(CountLinesStartingWith(log, "Audio: cannot read 'audio/missing.wav'"), 1);
+  EXPECT_EQ(CountLinesStartingWith(log, "Audio: cannot decode 'audio/broken.wav'"), 1);
 }
 
 }  // namespace

@@ -148,15 +148,14 @@ class DeviceBackend final : public Backend {
   }
 
   // Decoded once per run into the device's format; a clip that cannot be read stays silent
-  // and is reported once.
+  // and is reported once. Decoded straight from the file: the music is megabytes, and a copy
+  // of the file in memory beside the decoded clip would double what its loading holds.
   Mix_Chunk* Clip(const std::string& name) {
     auto cached = clips_.find(name);
     if (cached != clips_.end()) return cached->second;
     Mix_Chunk* chunk = nullptr;
-    if (std::optional<std::string> bytes = assets::Read(name)) {
-      if (SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
-        chunk = mix_.LoadWAV_RW(file, 1);
-      }
+    if (SDL_RWops* file = assets::OpenStream(name)) {
+      chunk = mix_.LoadWAV_RW(file, 1);  // closes the file
       if (!chunk && !game_files::WasReported(name)) {
         log::Format("Audio: cannot decode '{0}': {1}", name, SDL_GetError());
       }
